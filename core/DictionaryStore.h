@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/LookupService.h"
+#include "core/SQLiteDatabase.h"
+#include "platform/tasks/SerialExecutor.h"
+
+#include <QString>
+
+#include <functional>
+#include <variant>
+
+namespace vellumora {
+
+// Answers lookups from the dictionary database in three tiers (exact key, key as prefix, key as
+// substring), merged into at most `resultLimit` results of both languages. The database is
+// opened once, at construction, on the constructing thread; from then on only the store's own
+// worker thread touches it, one lookup at a time.
+class DictionaryStore final : public LookupService {
+public:
+    static inline const QString resourceName = QStringLiteral("Dictionary.sqlite3");
+
+    // Opens Dictionary.sqlite3 from the application's resources.
+    DictionaryStore(int resultLimit, int substringFallbackThreshold);
+    // Opens the database at `databasePath` (tests, tools); otherwise the same.
+    DictionaryStore(int resultLimit, int substringFallbackThreshold, const QString& databasePath);
+    ~DictionaryStore() override;
+
+    // Runs on the store's worker; the completion is called there. Never fails: an unusable
+    // dictionary answers every lookup with `unavailable(reason)`.
+    void lookup(const QString& query, const CancellationToken& token,
+                Completion completion) override;
+
+    // Called on the worker with the text of each statement just before it runs, so that tests
+    // can see which tiers ran. Set it before the first lookup.
+    using StatementObserver = std::function<void(const QString& sql)>;
+    void setStatementObserver(StatementObserver observer);
+
+    [[nodiscard]] int resultLimit() const noexcept { return m_resultLimit; }
+    [[nodiscard]] int substringFallbackThreshold() const noexcept { return m_substringThreshold; }
+
+private:
+    struct Unavailable {
+        QString reason;
+    };
+    using Backend = std::variant<SQLiteDatabase, Unavailable>;
+
+    DictionaryStore(int resultLimit, int substringFallbackThreshold, Backend backend);
+    static Backend openBackend(const std::optional<QString>& databasePath);
+
+    LookupReply performLookup(const QString& query, const CancellationToken& token) const;
+
+    Backend m_backend;
+    int m_resultLimit;
+    int m_substringThreshold;
+    StatementObserver m_statementObserver;
+    // Declared last: destroyed first, so the work it still holds runs against a live store.
+    SerialExecutor m_executor;
+};
+
+} // namespace vellumora

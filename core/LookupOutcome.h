@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/LookupResult.h"
+#include "core/TextEquality.h"
+
+#include <QList>
+#include <QString>
+
+namespace vellumora {
+
+// What a lookup reports beside its list.
+class LookupOutcome {
+public:
+    enum class Kind { matched, noMatch, unavailable };
+
+    static LookupOutcome matched() { return LookupOutcome(Kind::matched, {}); }
+    static LookupOutcome noMatch() { return LookupOutcome(Kind::noMatch, {}); }
+    // The dictionary cannot be used, for the given reason.
+    static LookupOutcome unavailable(QString reason)
+    {
+        return LookupOutcome(Kind::unavailable, std::move(reason));
+    }
+
+    [[nodiscard]] Kind kind() const noexcept { return m_kind; }
+    // Why the dictionary is unavailable; empty for the other kinds.
+    [[nodiscard]] const QString& reason() const noexcept { return m_reason; }
+
+    friend bool operator==(const LookupOutcome& left, const LookupOutcome& right)
+    {
+        return left.m_kind == right.m_kind && textsEqual(left.m_reason, right.m_reason);
+    }
+
+private:
+    LookupOutcome(Kind kind, QString reason)
+        : m_kind(kind)
+        , m_reason(std::move(reason))
+    {
+    }
+    Kind m_kind;
+    QString m_reason;
+};
+
+// The answer to one lookup: the results in order, and the outcome.
+struct LookupReply {
+    QList<LookupResult> results;
+    LookupOutcome outcome = LookupOutcome::noMatch();
+
+    friend bool operator==(const LookupReply&, const LookupReply&) = default;
+};
+
+} // namespace vellumora

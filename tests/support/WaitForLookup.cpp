@@ -1,0 +1,22 @@
+#include "tests/support/WaitForLookup.h"
+
+#include "platform/tasks/MainThread.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace vellumora::test {
+
+std::optional<LookupReply> waitForLookup(LookupService& service, const QString& query,
+                                         const CancellationToken& token)
+{
+    auto reply = std::make_shared<std::optional<LookupReply>>();
+    service.lookup(query, token, [reply](LookupReply value) {
+        runOnMainThreadLater([reply, value] { *reply = value; });
+    });
+    (void)QTest::qWaitFor([&] { return reply->has_value(); }, 20000);
+    return *reply;
+}
+
+} // namespace vellumora::test
