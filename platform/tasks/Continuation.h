@@ -1,5 +1,8 @@
 #pragma once
 
+// Qt's moc fails to parse <coroutine> when that is the first standard header it meets.
+#include <cstddef>
+
 #include <coroutine>
 
 namespace vellumora {

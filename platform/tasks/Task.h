@@ -15,6 +15,9 @@ TaskHandle startTask(const std::function<Task(CancellationToken)>& makeBody);
 // not run until `startTask` starts it. Task bodies take their arguments by value (a reference
 // or a lambda capture would dangle once the body suspends), and reach objects that may go away
 // while they are suspended through weak references such as QPointer.
+//
+// Build a lambda that a body passes to an awaited operation in a named local first, never in the
+// co_await expression itself: g++ 12 destroys such a temporary lambda twice.
 class Task {
 public:
     struct promise_type {
