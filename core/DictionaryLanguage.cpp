@@ -5,8 +5,10 @@ namespace vellumora {
 QString rawValue(DictionaryLanguage language)
 {
     switch (language) {
-    case DictionaryLanguage::german: return QStringLiteral("de");
-    case DictionaryLanguage::english: return QStringLiteral("en");
+    case DictionaryLanguage::german:
+        return QStringLiteral("de");
+    case DictionaryLanguage::english:
+        return QStringLiteral("en");
     }
     return {};
 }

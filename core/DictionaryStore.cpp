@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QSet>
-
 #include <algorithm>
 
 namespace vellumora {
@@ -19,9 +18,9 @@ const log::Logger logger("DictionaryStore");
 QString tierStatement(const char* condition)
 {
     return QStringLiteral("SELECT lang, written_rep, trans_list, max_score, rel_importance\n"
-                          "FROM lookup\n")
-           + QString::fromUtf8(condition)
-           + QStringLiteral("\nORDER BY max_score DESC, written_rep\nLIMIT ?2");
+                          "FROM lookup\n") +
+           QString::fromUtf8(condition) +
+           QStringLiteral("\nORDER BY max_score DESC, written_rep\nLIMIT ?2");
 }
 
 const QString exactStatement = tierStatement("WHERE fold = ?1");
@@ -91,9 +90,8 @@ public:
                 continue;
             }
             m_seen.insert(std::move(key));
-            m_results.append(LookupResult{*language, row.headword,
-                                          splitTranslations(row.transList), row.maxScore,
-                                          row.relImportance});
+            m_results.append(LookupResult{*language, row.headword, splitTranslations(row.transList),
+                                          row.maxScore, row.relImportance});
         }
     }
 

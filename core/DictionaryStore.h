@@ -5,7 +5,6 @@
 #include "platform/tasks/SerialExecutor.h"
 
 #include <QString>
-
 #include <functional>
 #include <variant>
 

@@ -96,12 +96,12 @@ std::variant<SQLiteDatabase, QString> openDatabase(const QString& path)
         const QString message =
             handle != nullptr ? errorMessage(handle) : QStringLiteral("sqlite error %1").arg(code);
         sqlite3_close_v2(handle);
-        return QStringLiteral("SQLite could not open ") + path + QStringLiteral(" read-only: ")
-               + message + QLatin1Char('.');
+        return QStringLiteral("SQLite could not open ") + path + QStringLiteral(" read-only: ") +
+               message + QLatin1Char('.');
     }
     if (handle == nullptr) {
-        return QStringLiteral("SQLite opened ") + path
-               + QStringLiteral(" but returned no connection.");
+        return QStringLiteral("SQLite opened ") + path +
+               QStringLiteral(" but returned no connection.");
     }
     SQLiteDatabase database(handle);
     QString problem;
@@ -113,8 +113,8 @@ std::variant<SQLiteDatabase, QString> openDatabase(const QString& path)
     } catch (const std::exception& error) {
         problem = QString::fromUtf8(error.what());
     }
-    return QStringLiteral("Dictionary database at ") + path + QStringLiteral(" is unusable: ")
-           + problem + QLatin1Char('.');
+    return QStringLiteral("Dictionary database at ") + path + QStringLiteral(" is unusable: ") +
+           problem + QLatin1Char('.');
 }
 
 QString statementLabel(const QString& sql)

@@ -3,13 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <sqlite3.h>
-
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <variant>
 #include <vector>
 

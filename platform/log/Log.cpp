@@ -2,10 +2,9 @@
 
 #include "vellumora/BuildInfo.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <syslog.h>
-
-#include <cstdio>
 
 namespace vellumora::log {
 
@@ -38,7 +37,8 @@ void writeToSystemLog(Level level, const QString& category, const QString& redac
         return true;
     }();
     (void)opened;
-    const QByteArray line = (QLatin1Char('[') + category + QStringLiteral("] ") + redactedText).toUtf8();
+    const QByteArray line =
+        (QLatin1Char('[') + category + QStringLiteral("] ") + redactedText).toUtf8();
     ::syslog(level == Level::info ? LOG_INFO : LOG_ERR, "%s", line.constData());
 }
 

@@ -3,7 +3,6 @@
 #include "platform/log/LogFormat.h"
 
 #include <QString>
-
 #include <array>
 #include <concepts>
 #include <functional>
@@ -32,16 +31,23 @@ void setSink(Sink sink);
 void write(Level level, const QString& category, const char* format,
            std::span<const Argument> arguments);
 
-inline Argument toArgument(const QString& text) { return text; }
-inline Argument toArgument(QStringView text) { return text.toString(); }
-inline Argument toArgument(const char* text) { return QString::fromUtf8(text); }
-template <std::signed_integral Number>
-Argument toArgument(Number number)
+inline Argument toArgument(const QString& text)
+{
+    return text;
+}
+inline Argument toArgument(QStringView text)
+{
+    return text.toString();
+}
+inline Argument toArgument(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+template <std::signed_integral Number> Argument toArgument(Number number)
 {
     return static_cast<long long>(number);
 }
-template <std::unsigned_integral Number>
-Argument toArgument(Number number)
+template <std::unsigned_integral Number> Argument toArgument(Number number)
 {
     return static_cast<unsigned long long>(number);
 }
@@ -55,15 +61,13 @@ public:
     {
     }
 
-    template <typename... Args>
-    void info(const char* format, const Args&... arguments) const
+    template <typename... Args> void info(const char* format, const Args&... arguments) const
     {
         const std::array<Argument, sizeof...(Args)> converted{toArgument(arguments)...};
         write(Level::info, m_category, format, converted);
     }
 
-    template <typename... Args>
-    void error(const char* format, const Args&... arguments) const
+    template <typename... Args> void error(const char* format, const Args&... arguments) const
     {
         const std::array<Argument, sizeof...(Args)> converted{toArgument(arguments)...};
         write(Level::error, m_category, format, converted);

@@ -27,7 +27,8 @@ FormattedMessage formatMessage(const char* format, std::span<const Argument> arg
     std::size_t next = 0;
     std::size_t literalStart = 0;
     const auto appendLiteral = [&](std::size_t end) {
-        const QString literal = QString::fromUtf8(format + literalStart, qsizetype(end - literalStart));
+        const QString literal =
+            QString::fromUtf8(format + literalStart, qsizetype(end - literalStart));
         message.text += literal;
         message.redactedText += literal;
     };

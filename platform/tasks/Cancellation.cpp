@@ -68,7 +68,8 @@ CancellationRegistration::CancellationRegistration(CancellationRegistration&& ot
 {
 }
 
-CancellationRegistration& CancellationRegistration::operator=(CancellationRegistration&& other) noexcept
+CancellationRegistration&
+CancellationRegistration::operator=(CancellationRegistration&& other) noexcept
 {
     if (this != &other) {
         release();

@@ -1,8 +1,8 @@
 #pragma once
 
-// Qt's moc fails to parse <coroutine> when that is the first standard header it meets.
-#include <cstddef>
-
+// Before <coroutine>: Qt's moc fails to parse <coroutine> as the first standard header it meets,
+// and this header reaches every QObject header that uses tasks.
+#include <QtGlobal>
 #include <coroutine>
 
 namespace vellumora {

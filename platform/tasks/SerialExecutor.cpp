@@ -13,7 +13,8 @@ SerialExecutor::SerialExecutor()
 SerialExecutor::~SerialExecutor()
 {
     // Queued behind the submitted work, so that runs first.
-    QMetaObject::invokeMethod(m_context.get(), [this] { m_thread.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context.get(), [this] { m_thread.quit(); }, Qt::QueuedConnection);
     m_thread.wait();
 }
 

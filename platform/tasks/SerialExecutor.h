@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QThread>
-
 #include <functional>
 #include <memory>
 
@@ -20,12 +19,10 @@ public:
     void submit(std::function<void()> work);
 
     // Runs `work` on the worker and hands its result to `completion`, still on the worker.
-    template <typename T>
-    void run(std::function<T()> work, std::function<void(T)> completion)
+    template <typename T> void run(std::function<T()> work, std::function<void(T)> completion)
     {
-        submit([work = std::move(work), completion = std::move(completion)] {
-            completion(work());
-        });
+        submit(
+            [work = std::move(work), completion = std::move(completion)] { completion(work()); });
     }
 
     [[nodiscard]] bool isCurrentThread() const;

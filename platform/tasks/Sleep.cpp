@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-
 #include <memory>
 #include <utility>
 
@@ -50,8 +49,9 @@ void sleepOnMonotonicClock(std::chrono::milliseconds duration, CancellationToken
     pending->timer = new QTimer(QCoreApplication::instance());
     pending->timer->setTimerType(Qt::PreciseTimer);
     pending->timer->setSingleShot(true);
-    QObject::connect(pending->timer, &QTimer::timeout,
-                     [pending] { finish(pending, {SleepResult::Status::elapsed, {}}); });
+    QObject::connect(pending->timer, &QTimer::timeout, [pending] {
+        finish(pending, {SleepResult::Status::elapsed, {}});
+    });
     pending->registration = token.onCancel([weak = std::weak_ptr(pending)] {
         if (const auto sleep = weak.lock()) {
             finish(sleep, {SleepResult::Status::cancelled, {}});

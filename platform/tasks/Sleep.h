@@ -4,7 +4,6 @@
 #include "platform/tasks/Cancellation.h"
 
 #include <QString>
-
 #include <chrono>
 #include <functional>
 
@@ -21,18 +20,17 @@ struct SleepResult {
 // A way to sleep: wait `duration`, then call the completion once. When the token is cancelled
 // before or during the wait, the completion is called at once with `cancelled`. Injected where
 // code sleeps, so that tests drive time by hand.
-using SleepOperation = std::function<void(std::chrono::milliseconds duration,
-                                          CancellationToken token,
-                                          std::function<void(SleepResult)> completion)>;
+using SleepOperation =
+    std::function<void(std::chrono::milliseconds duration, CancellationToken token,
+                       std::function<void(SleepResult)> completion)>;
 
 // Main thread only. Sleeps on the monotonic clock with a precise timer.
 void sleepOnMonotonicClock(std::chrono::milliseconds duration, CancellationToken token,
                            std::function<void(SleepResult)> completion);
 
 // `co_await sleepFor(...)` in a task: suspends it and resumes it on the main thread.
-inline CallbackAwaiter<SleepResult> sleepFor(SleepOperation sleep,
-                                             std::chrono::milliseconds duration,
-                                             CancellationToken token)
+inline CallbackAwaiter<SleepResult>
+sleepFor(SleepOperation sleep, std::chrono::milliseconds duration, CancellationToken token)
 {
     return CallbackAwaiter<SleepResult>(
         [sleep = std::move(sleep), duration, token = std::move(token)](auto completion) {

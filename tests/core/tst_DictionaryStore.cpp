@@ -5,7 +5,6 @@
 #include "tests/support/WaitForLookup.h"
 
 #include <QTest>
-
 #include <memory>
 
 using namespace vellumora;
@@ -68,7 +67,8 @@ struct ObservedStore {
         , statements(std::make_shared<QStringList>())
         , store(resultLimit, threshold, database.path())
     {
-        store.setStatementObserver([list = statements](const QString& text) { list->append(text); });
+        store.setStatementObserver(
+            [list = statements](const QString& text) { list->append(text); });
     }
 
     LookupReply lookup(const QString& query, const CancellationToken& token = {})
@@ -130,8 +130,8 @@ void DictionaryStoreTest::unavailableDictionaryAnswersEveryLookup_data()
 {
     QTest::addColumn<bool>("fromResources");
     QTest::addColumn<QString>("expectedReasonStart");
-    QTest::newRow("resource absent") << true
-                                     << "Dictionary.sqlite3 was not found in the main bundle.";
+    QTest::newRow("resource absent")
+        << true << "Dictionary.sqlite3 was not found in the main bundle.";
     QTest::newRow("unopenable path") << false << "SQLite could not open ";
 }
 
@@ -188,10 +188,11 @@ void DictionaryStoreTest::tiersRunOnlyWhileNeeded_data()
     QTest::addColumn<int>("resultLimit");
 
     // "ab" has one key; "ue" has two ("ue", "u").
-    QTest::newRow("exact tier fills the list")
-        << QList<FixtureRow>{{"de", "ab", "x"}, {"en", "ab", "x"}, {"de", "AB", "x"},
-                             {"de", "abc", "x"}}
-        << "ab" << QStringList{"exact"} << 3 << 3;
+    QTest::newRow("exact tier fills the list") << QList<FixtureRow>{{"de", "ab", "x"},
+                                                                    {"en", "ab", "x"},
+                                                                    {"de", "AB", "x"},
+                                                                    {"de", "abc", "x"}}
+                                               << "ab" << QStringList{"exact"} << 3 << 3;
     QTest::newRow("ten to limit-1 results: no substring tier")
         << numberedRows("ab", 12, 100) << "ab" << QStringList{"exact", "prefix"} << 12 << 50;
     QTest::newRow("fewer than ten: substring tier")
@@ -204,7 +205,8 @@ void DictionaryStoreTest::tiersRunOnlyWhileNeeded_data()
         << numberedRows("xue", 60, 100) << "ue"
         << QStringList{"exact", "exact", "prefix", "prefix", "substring"} << 50 << 50;
     QTest::newRow("prefix tier stops once the list is full")
-        << numberedRows("ue", 55, 100) << "ue" << QStringList{"exact", "exact", "prefix"} << 50 << 50;
+        << numberedRows("ue", 55, 100) << "ue" << QStringList{"exact", "exact", "prefix"} << 50
+        << 50;
 }
 
 void DictionaryStoreTest::tiersRunOnlyWhileNeeded()
@@ -271,15 +273,15 @@ void DictionaryStoreTest::firstRowOfAHeadwordWins()
 
 void DictionaryStoreTest::convertsRowsIntoResults()
 {
-    ObservedStore fixture(TestDatabase::lookupTableSql()
-                          + "INSERT INTO lookup VALUES ('de', 'Haus', ' house | home ||', 0.0, "
-                            "0.25, 'haus');"
-                            "INSERT INTO lookup VALUES ('en', 'haus', NULL, NULL, NULL, 'haus');");
+    ObservedStore fixture(TestDatabase::lookupTableSql() +
+                          "INSERT INTO lookup VALUES ('de', 'Haus', ' house | home ||', 0.0, "
+                          "0.25, 'haus');"
+                          "INSERT INTO lookup VALUES ('en', 'haus', NULL, NULL, NULL, 'haus');");
 
     const LookupReply reply = fixture.lookup(QStringLiteral("haus"));
     QCOMPARE(reply.results.size(), 2);
-    QCOMPARE(reply.results[0], (LookupResult{DictionaryLanguage::german, "Haus",
-                                             {"house", "home"}, 0.0, 0.25}));
+    QCOMPARE(reply.results[0],
+             (LookupResult{DictionaryLanguage::german, "Haus", {"house", "home"}, 0.0, 0.25}));
     QCOMPARE(reply.results[1],
              (LookupResult{DictionaryLanguage::english, "haus", {}, std::nullopt, std::nullopt}));
 }
@@ -298,17 +300,21 @@ void DictionaryStoreTest::unknownLanguageIsLoggedAndTakesNoSlot()
     QCOMPARE(log.lines(),
              QStringList{"DictionaryStore|error|Skipping row with unknown lang 'fr' for headword "
                          "'maison'."});
-    QCOMPARE(log.messages().front().redactedText,
-             QStringLiteral("Skipping row with unknown lang '<private>' for headword '<private>'."));
+    QCOMPARE(
+        log.messages().front().redactedText,
+        QStringLiteral("Skipping row with unknown lang '<private>' for headword '<private>'."));
 }
 
 void DictionaryStoreTest::substringMatchesPatternCharactersLiterally_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expectedHeadword");
-    QTest::newRow("percent") << "%" << "x%y";
-    QTest::newRow("underscore") << "_" << "x_y";
-    QTest::newRow("backslash") << "\\" << "x\\y";
+    QTest::newRow("percent") << "%"
+                             << "x%y";
+    QTest::newRow("underscore") << "_"
+                                << "x_y";
+    QTest::newRow("backslash") << "\\"
+                               << "x\\y";
 }
 
 void DictionaryStoreTest::substringMatchesPatternCharactersLiterally()
@@ -382,10 +388,11 @@ void DictionaryStoreTest::cancellationSkipsRemainingStatements()
     // Cancelled from the worker while the first statement runs: what it found is kept, the
     // second key and the later tiers are skipped.
     CancellationToken cancelledLate;
-    fixture.store.setStatementObserver([list = fixture.statements, cancelledLate](const QString& sql) {
-        list->append(sql);
-        cancelledLate.cancel();
-    });
+    fixture.store.setStatementObserver(
+        [list = fixture.statements, cancelledLate](const QString& sql) {
+            list->append(sql);
+            cancelledLate.cancel();
+        });
     const LookupReply reply = fixture.lookup(QStringLiteral("Mueller"), cancelledLate);
     QCOMPARE(fixture.tiers(), QStringList{"exact"});
     QCOMPARE(headwords(reply), QStringList{"de/Mueller"});

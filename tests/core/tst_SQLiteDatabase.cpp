@@ -12,8 +12,8 @@ namespace {
 
 const QString selectAll = QStringLiteral(
     "SELECT lang, written_rep, trans_list, max_score, rel_importance FROM lookup ORDER BY rowid");
-const QString label = QStringLiteral("SELECT lang, written_rep, trans_list, max_score, rel_importa")
-                      + QChar(0x2026);
+const QString label =
+    QStringLiteral("SELECT lang, written_rep, trans_list, max_score, rel_importa") + QChar(0x2026);
 
 SQLiteDatabase open(const QString& path)
 {
@@ -46,7 +46,7 @@ private slots:
 
 void SQLiteDatabaseTest::openingFailureReasons_data()
 {
-    QTest::addColumn<QString>("setupSql"); // empty: no database file at all
+    QTest::addColumn<QString>("setupSql");   // empty: no database file at all
     QTest::addColumn<QByteArray>("rawFile"); // written instead of a database when not empty
     QTest::addColumn<QString>("expectedReasonTail");
 
@@ -110,10 +110,10 @@ void SQLiteDatabaseTest::openingUsableDatabases()
 
 void SQLiteDatabaseTest::readsNullsAsEmptyOrAbsent()
 {
-    const TestDatabase fixture(TestDatabase::lookupTableSql()
-                               + "INSERT INTO lookup VALUES (NULL, NULL, NULL, NULL, NULL, 'x');"
-                                 "INSERT INTO lookup VALUES ('de', 'Haus', 'house', 0.0, 0.0, 'x');"
-                                 "INSERT INTO lookup VALUES ('en', 42, 7, '2.5', 3, 'x');");
+    const TestDatabase fixture(TestDatabase::lookupTableSql() +
+                               "INSERT INTO lookup VALUES (NULL, NULL, NULL, NULL, NULL, 'x');"
+                               "INSERT INTO lookup VALUES ('de', 'Haus', 'house', 0.0, 0.0, 'x');"
+                               "INSERT INTO lookup VALUES ('en', 42, 7, '2.5', 3, 'x');");
     const SQLiteDatabase database = open(fixture.path());
 
     const std::vector<SQLiteDatabase::Row> rows = database.fetchRows(selectAll);
@@ -126,9 +126,9 @@ void SQLiteDatabaseTest::readsNullsAsEmptyOrAbsent()
 
 void SQLiteDatabaseTest::decodesTextColumns()
 {
-    const TestDatabase fixture(TestDatabase::lookupTableSql()
-                               + "INSERT INTO lookup VALUES ('de', 'Stra' || X'C39F' || 'e', "
-                                 "'bad' || CAST(X'FF' AS TEXT) || 'byte', 1, 1, 'x');");
+    const TestDatabase fixture(TestDatabase::lookupTableSql() +
+                               "INSERT INTO lookup VALUES ('de', 'Stra' || X'C39F' || 'e', "
+                               "'bad' || CAST(X'FF' AS TEXT) || 'byte', 1, 1, 'x');");
     const SQLiteDatabase database = open(fixture.path());
 
     const std::vector<SQLiteDatabase::Row> rows = database.fetchRows(selectAll);
@@ -140,16 +140,16 @@ void SQLiteDatabaseTest::decodesTextColumns()
 void SQLiteDatabaseTest::bindsWholeTextWithEmbeddedNul()
 {
     const TestDatabase fixture(
-        TestDatabase::lookupTableSql() + TestDatabase::rowSql("de", "a", "short", "a")
-        + "INSERT INTO lookup VALUES ('de', 'a-nul-b', 'long', 1, 1, CAST(X'610062' AS TEXT));");
+        TestDatabase::lookupTableSql() + TestDatabase::rowSql("de", "a", "short", "a") +
+        "INSERT INTO lookup VALUES ('de', 'a-nul-b', 'long', 1, 1, CAST(X'610062' AS TEXT));");
     const SQLiteDatabase database = open(fixture.path());
     const QString sql = QStringLiteral(
         "SELECT lang, written_rep, trans_list, max_score, rel_importance FROM lookup "
         "WHERE fold = ?1");
 
     const QString withNul = QString("a") + QChar(0) + "b";
-    const auto rows = database.fetchRows(
-        sql, [&](sqlite3_stmt* statement) { bindText(statement, 1, withNul); });
+    const auto rows =
+        database.fetchRows(sql, [&](sqlite3_stmt* statement) { bindText(statement, 1, withNul); });
     // Cut at the NUL, the key would be "a" and find the other word.
     QCOMPARE(rows.size(), 1u);
     QCOMPARE(rows[0].headword, QStringLiteral("a-nul-b"));
@@ -157,8 +157,8 @@ void SQLiteDatabaseTest::bindsWholeTextWithEmbeddedNul()
 
 void SQLiteDatabaseTest::reportsStatementErrorsAndStaysUsable()
 {
-    const TestDatabase fixture(TestDatabase::lookupTableSql()
-                               + TestDatabase::rowSql("de", "Haus", "house", "haus"));
+    const TestDatabase fixture(TestDatabase::lookupTableSql() +
+                               TestDatabase::rowSql("de", "Haus", "house", "haus"));
     const SQLiteDatabase database = open(fixture.path());
 
     const QString badSql = QStringLiteral("SELECT missing FROM nowhere");
@@ -178,7 +178,8 @@ void SQLiteDatabaseTest::reportsStatementErrorsAndStaysUsable()
         database.fetchRows(QStringLiteral("SELECT abs(-9223372036854775807 - 1)"));
         QFAIL("an overflowing statement must throw");
     } catch (const SQLiteDatabase::QueryError& error) {
-        QCOMPARE(error.operation(), QStringLiteral("stepping SELECT abs(-9223372036854775807 - 1)…"));
+        QCOMPARE(error.operation(),
+                 QStringLiteral("stepping SELECT abs(-9223372036854775807 - 1)…"));
         QCOMPARE(error.sqliteMessage(), QStringLiteral("integer overflow"));
     }
 
@@ -225,7 +226,8 @@ void SQLiteDatabaseTest::splitTranslations_data()
     QTest::newRow("blanks only") << "  \t " << QStringList{};
     QTest::newRow("empty") << "" << QStringList{};
     QTest::newRow("duplicates kept") << "a|a" << QStringList{"a", "a"};
-    QTest::newRow("tab and line feed trimmed") << "\thouse\n|\r\nhome " << QStringList{"house", "home"};
+    QTest::newRow("tab and line feed trimmed")
+        << "\thouse\n|\r\nhome " << QStringList{"house", "home"};
     QTest::newRow("unicode spaces trimmed") << u"\u2003house\u00A0"_qs << QStringList{"house"};
     QTest::newRow("inner space kept") << "zu Hause" << QStringList{"zu Hause"};
 }

@@ -19,7 +19,8 @@ void SearchKeysTest::foldKey_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ascii upper") << "HAUS" << "haus";
+    QTest::newRow("ascii upper") << "HAUS"
+                                 << "haus";
     QTest::newRow("sharp s") << u"Straße"_qs << "strasse";
     QTest::newRow("capital sharp s") << u"STRAẞE"_qs << "strasse";
     QTest::newRow("umlaut") << u"Ärger"_qs << "arger";
@@ -35,13 +36,16 @@ void SearchKeysTest::foldKey_data()
     QTest::newRow("soft hyphen") << u"Haus\u00ADtür"_qs << "haustur";
     QTest::newRow("only invisible marks") << u"\u00AD\u200E\uFEFF"_qs << "";
     QTest::newRow("mark before space keeps space") << u"\u200E Haus"_qs << " haus";
-    QTest::newRow("digits and punctuation") << "A-4, 5%_x\\" << "a-4, 5%_x\\";
+    QTest::newRow("digits and punctuation") << "A-4, 5%_x\\"
+                                            << "a-4, 5%_x\\";
     QTest::newRow("other scripts") << u"Москва ΑΘΉΝΑ"_qs << u"москва αθηνα"_qs;
     QTest::newRow("emoji") << u"🙂Haus"_qs << u"🙂haus"_qs;
-    QTest::newRow("unpaired surrogate") << QString(QChar(0xD800)) + "A" << QString(QChar(0xD800)) + "a";
+    QTest::newRow("unpaired surrogate")
+        << QString(QChar(0xD800)) + "A" << QString(QChar(0xD800)) + "a";
     QTest::newRow("NUL kept") << QString("A") + QChar(0) + "B" << QString("a") + QChar(0) + "b";
     QTest::newRow("right-to-left") << u"שָׁלוֹם"_qs << u"שלום"_qs;
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void SearchKeysTest::foldKey()

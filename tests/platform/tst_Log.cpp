@@ -3,7 +3,6 @@
 #include "tests/support/LogCapture.h"
 
 #include <QTest>
-
 #include <vector>
 
 using namespace vellumora;
@@ -34,14 +33,17 @@ void LogTest::formatsAndRedacts_data()
         << Arguments{3LL, QStringLiteral("Haus"), 2LL}
         << "Copy requested for translation 3 of 'Haus' (2 translations)."
         << "Copy requested for translation 3 of '<private>' (2 translations).";
-    QTest::newRow("unsigned and percent") << "%u%% done" << Arguments{4294967295ULL}
-                                          << "4294967295% done" << "4294967295% done";
+    QTest::newRow("unsigned and percent")
+        << "%u%% done" << Arguments{4294967295ULL} << "4294967295% done"
+        << "4294967295% done";
     QTest::newRow("missing argument stays as written")
-        << "a %s b %s" << Arguments{QStringLiteral("x")} << "a x b %s" << "a <private> b %s";
+        << "a %s b %s" << Arguments{QStringLiteral("x")} << "a x b %s"
+        << "a <private> b %s";
     QTest::newRow("format characters in a text are not expanded")
-        << "[%s]" << Arguments{QStringLiteral("%s %ld")} << "[%s %ld]" << "[<private>]";
-    QTest::newRow("unicode") << u"→ %s"_qs << Arguments{QStringLiteral("Straße")}
-                             << u"→ Straße"_qs << u"→ <private>"_qs;
+        << "[%s]" << Arguments{QStringLiteral("%s %ld")} << "[%s %ld]"
+        << "[<private>]";
+    QTest::newRow("unicode") << u"→ %s"_qs << Arguments{QStringLiteral("Straße")} << u"→ Straße"_qs
+                             << u"→ <private>"_qs;
 }
 
 void LogTest::formatsAndRedacts()

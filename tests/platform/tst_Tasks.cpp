@@ -6,10 +6,9 @@
 
 #include <QPointer>
 #include <QTest>
-
 #include <atomic>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -18,8 +17,7 @@ using namespace vellumora;
 namespace {
 
 // Runs the event loop until `done` holds; false if it does not within five seconds.
-template <typename Predicate>
-bool runEventsUntil(Predicate done)
+template <typename Predicate> bool runEventsUntil(Predicate done)
 {
     return QTest::qWaitFor(done, 5000);
 }
@@ -127,8 +125,8 @@ void TasksTest::unitsOfWorkRunLaterInOrderOnTheMainThread()
     runOnMainThreadLater([&] { order.append("first"); });
     runOnMainThreadLater([&] { order.append("second"); });
     QThread* workerThread = nullptr;
-    std::thread worker([&] { runOnMainThreadLater([&] { workerThread = QThread::currentThread(); });
-    });
+    std::thread worker(
+        [&] { runOnMainThreadLater([&] { workerThread = QThread::currentThread(); }); });
     worker.join();
     QVERIFY(order.isEmpty());
 
@@ -235,9 +233,8 @@ void TasksTest::awaitedWorkReadsTheCancellationFlag()
     SerialExecutor executor;
     auto started = std::make_shared<std::atomic<bool>>(false);
     auto trace = std::make_shared<QStringList>();
-    const TaskHandle task = startTask([&](CancellationToken token) {
-        return executorBody(&executor, token, started, trace);
-    });
+    const TaskHandle task = startTask(
+        [&](CancellationToken token) { return executorBody(&executor, token, started, trace); });
     QVERIFY(runEventsUntil([&] { return started->load(); }));
     task.cancel();
     QVERIFY(runEventsUntil([&] { return trace->size() == 2; }));

@@ -16,10 +16,10 @@ QStringList LogCapture::lines() const
 {
     QStringList lines;
     for (const log::Message& message : m_messages) {
-        lines.append(message.category + QLatin1Char('|')
-                     + (message.level == log::Level::info ? QStringLiteral("info")
-                                                          : QStringLiteral("error"))
-                     + QLatin1Char('|') + message.text);
+        lines.append(
+            message.category + QLatin1Char('|') +
+            (message.level == log::Level::info ? QStringLiteral("info") : QStringLiteral("error")) +
+            QLatin1Char('|') + message.text);
     }
     return lines;
 }

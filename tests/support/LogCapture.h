@@ -3,7 +3,6 @@
 #include "platform/log/Log.h"
 
 #include <QStringList>
-
 #include <vector>
 
 namespace vellumora::test {

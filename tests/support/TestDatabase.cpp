@@ -1,10 +1,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QTest>
-
-#include <sqlite3.h>
-
 #include <optional>
+#include <sqlite3.h>
 
 namespace vellumora::test {
 
@@ -24,8 +22,7 @@ TestDatabase::TestDatabase(const QString& sql)
 {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         QTest::qFail("cannot create the test database", __FILE__, __LINE__);
     }
     char* error = nullptr;
@@ -43,14 +40,12 @@ QString TestDatabase::lookupTableSql()
                           "max_score REAL, rel_importance REAL, fold TEXT);\n");
 }
 
-QString TestDatabase::rowSql(const QString& lang, const QString& headword,
-                             const QString& transList, const QString& fold,
-                             std::optional<double> maxScore)
+QString TestDatabase::rowSql(const QString& lang, const QString& headword, const QString& transList,
+                             const QString& fold, std::optional<double> maxScore)
 {
     return QStringLiteral("INSERT INTO lookup VALUES (%1, %2, %3, %4, 0.5, %5);\n")
         .arg(quoted(lang), quoted(headword), quoted(transList),
-             maxScore ? QString::number(*maxScore, 'g', 17) : QStringLiteral("NULL"),
-             quoted(fold));
+             maxScore ? QString::number(*maxScore, 'g', 17) : QStringLiteral("NULL"), quoted(fold));
 }
 
 } // namespace vellumora::test

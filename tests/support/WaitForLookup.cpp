@@ -3,7 +3,6 @@
 #include "platform/tasks/MainThread.h"
 
 #include <QTest>
-
 #include <memory>
 
 namespace vellumora::test {
