@@ -43,11 +43,13 @@ inline Argument toArgument(const char* text)
 {
     return QString::fromUtf8(text);
 }
-template <std::signed_integral Number> Argument toArgument(Number number)
+template <std::signed_integral Number>
+Argument toArgument(Number number)
 {
     return static_cast<long long>(number);
 }
-template <std::unsigned_integral Number> Argument toArgument(Number number)
+template <std::unsigned_integral Number>
+Argument toArgument(Number number)
 {
     return static_cast<unsigned long long>(number);
 }
@@ -61,13 +63,15 @@ public:
     {
     }
 
-    template <typename... Args> void info(const char* format, const Args&... arguments) const
+    template <typename... Args>
+    void info(const char* format, const Args&... arguments) const
     {
         const std::array<Argument, sizeof...(Args)> converted{toArgument(arguments)...};
         write(Level::info, m_category, format, converted);
     }
 
-    template <typename... Args> void error(const char* format, const Args&... arguments) const
+    template <typename... Args>
+    void error(const char* format, const Args&... arguments) const
     {
         const std::array<Argument, sizeof...(Args)> converted{toArgument(arguments)...};
         write(Level::error, m_category, format, converted);

@@ -15,7 +15,8 @@ namespace vellumora {
 // co_await. `start` is called when the task suspends; it must call the completion at most once,
 // from any thread, and not from inside `start`. The task resumes on the main thread with the
 // value. If the completion is dropped uncalled, the suspended task is destroyed.
-template <typename T> class CallbackAwaiter {
+template <typename T>
+class CallbackAwaiter {
 public:
     using Completion = std::function<void(T)>;
     using Start = std::function<void(Completion)>;

@@ -19,7 +19,8 @@ public:
     void submit(std::function<void()> work);
 
     // Runs `work` on the worker and hands its result to `completion`, still on the worker.
-    template <typename T> void run(std::function<T()> work, std::function<void(T)> completion)
+    template <typename T>
+    void run(std::function<T()> work, std::function<void(T)> completion)
     {
         submit(
             [work = std::move(work), completion = std::move(completion)] { completion(work()); });
