@@ -6,6 +6,11 @@
 
 namespace vellumora {
 
+QString LookupResult::id() const
+{
+    return rawValue(lang) + QLatin1Char('/') + headword;
+}
+
 bool operator==(const LookupResult& left, const LookupResult& right)
 {
     return left.lang == right.lang && textsEqual(left.headword, right.headword)

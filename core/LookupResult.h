@@ -17,6 +17,10 @@ struct LookupResult {
     std::optional<double> maxScore;
     std::optional<double> relImportance;
 
+    // The result's identity within a list: the language's raw value, "/", the headword, nothing
+    // escaped ("de/Haus"). A list holds at most one result per language and headword.
+    [[nodiscard]] QString id() const;
+
     // Field by field; texts by canonical equivalence, translations in order, scores numerically
     // (absent equals absent, NaN equals nothing).
     friend bool operator==(const LookupResult& left, const LookupResult& right);
