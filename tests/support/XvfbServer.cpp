@@ -2,19 +2,17 @@
 
 #include <QByteArray>
 #include <QStandardPaths>
-
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <utility>
-#include <vector>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -97,8 +95,10 @@ XvfbServer::XvfbServer()
     ::fcntl(readEnd.get(), F_SETFD, FD_CLOEXEC);
 
     QByteArray displayFd = QByteArray::number(writeEnd.get());
-    std::vector<QByteArray> arguments{program,          "-displayfd", displayFd, "-nolisten",
-                                      "tcp",            "-screen",    "0",       "1280x800x24"};
+    // -noreset: without it the server resets whenever its last client disconnects, dropping
+    // connections that race with the reset and the state of the lock keys.
+    std::vector<QByteArray> arguments{program,    "-displayfd", displayFd, "-nolisten",  "tcp",
+                                      "-noreset", "-screen",    "0",       "1280x800x24"};
     std::vector<char*> argv;
     for (QByteArray& argument : arguments) {
         argv.push_back(argument.data());
@@ -110,14 +110,14 @@ XvfbServer::XvfbServer()
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(),
-                                      environ);
+    const int spawned =
+        ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     // Only Xvfb may hold the write end now, so its exit ends the read below.
     writeEnd.reset();
     if (spawned != 0) {
-        m_failure = QStringLiteral("Xvfb could not be started: ")
-                    + QString::fromLocal8Bit(std::strerror(spawned));
+        m_failure = QStringLiteral("Xvfb could not be started: ") +
+                    QString::fromLocal8Bit(std::strerror(spawned));
         return;
     }
     m_pid = pid;

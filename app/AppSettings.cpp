@@ -1,0 +1,66 @@
+#include "app/AppSettings.h"
+
+#include <QSettings>
+#include <utility>
+
+namespace vellumora {
+
+namespace {
+
+const QString keyCodeKey = QStringLiteral("hotKeyCode");
+const QString modifiersKey = QStringLiteral("hotKeyModifiers");
+
+// The low 32 bits of a stored integer; 0 for anything that is not one.
+std::uint32_t lowBits(const QVariant& stored)
+{
+    return static_cast<std::uint32_t>(stored.toLongLong());
+}
+
+HotKeyBinding load(const QSettings& defaults)
+{
+    if (!defaults.contains(keyCodeKey) || !defaults.contains(modifiersKey)) {
+        return HotKeyBinding::defaultBinding;
+    }
+    return {lowBits(defaults.value(keyCodeKey)), lowBits(defaults.value(modifiersKey))};
+}
+
+} // namespace
+
+AppSettings& AppSettings::shared()
+{
+    static QSettings defaults(QSettings::NativeFormat, QSettings::UserScope,
+                              QStringLiteral("vellumora"), QStringLiteral("vellumora"));
+    static AppSettings settings(defaults);
+    return settings;
+}
+
+AppSettings::AppSettings(QSettings& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_hotKeyBinding(load(defaults))
+{
+}
+
+void AppSettings::setHotKeyBinding(HotKeyBinding binding)
+{
+    if (binding == m_hotKeyBinding) {
+        return;
+    }
+    m_hotKeyBinding = binding;
+    m_defaults.setValue(keyCodeKey, static_cast<qint64>(binding.keyCode));
+    m_defaults.setValue(modifiersKey, static_cast<qint64>(binding.modifiers));
+    // Observers run after the writes, so that one that sets the binding again is the last to
+    // write.
+    emit hotKeyBindingChanged(binding);
+    if (m_onHotKeyChange) {
+        const HotKeyChangeListener listener = m_onHotKeyChange;
+        listener(binding);
+    }
+}
+
+void AppSettings::setOnHotKeyChange(HotKeyChangeListener listener)
+{
+    m_onHotKeyChange = std::move(listener);
+}
+
+} // namespace vellumora

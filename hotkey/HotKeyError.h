@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <exception>
+
+namespace vellumora {
+
+// Why a shortcut could not be registered. Thrown by HotKeyService; its one caller logs the
+// description and falls back to another shortcut. Never shown in the user interface.
+class HotKeyError : public std::exception {
+public:
+    enum class Kind { registrationFailed, invalidModifiers };
+
+    // The platform refused the combination with `status` (non-zero).
+    [[nodiscard]] static HotKeyError registrationFailed(std::int32_t status);
+    // The binding has none of the four modifiers, or a modifier key as its key.
+    [[nodiscard]] static HotKeyError invalidModifiers();
+
+    [[nodiscard]] Kind kind() const noexcept { return m_kind; }
+    // The platform's status for registrationFailed; 0 for invalidModifiers.
+    [[nodiscard]] std::int32_t status() const noexcept { return m_status; }
+    [[nodiscard]] QString description() const;
+    [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    HotKeyError(Kind kind, std::int32_t status);
+
+    Kind m_kind;
+    std::int32_t m_status;
+    QByteArray m_what;
+};
+
+} // namespace vellumora

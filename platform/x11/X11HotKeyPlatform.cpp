@@ -1,0 +1,135 @@
+#include "platform/x11/X11HotKeyPlatform.h"
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyCodes.h"
+#include "platform/x11/X11KeyGrab.h"
+#include "platform/x11/X11Modifiers.h"
+
+#include <X11/XKBlib.h>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vellumora {
+
+namespace {
+
+struct GrabbedHotKey {
+    HotKeyPlatform::HotKeyID id;
+    unsigned int keyCode;
+    unsigned int modifiers;    // the X modifiers it was grabbed with, locks aside
+    unsigned int relevantMask; // the X modifier bits that tell shortcuts apart
+    x11::KeyGrab grab;
+    // Between a press and its release. Holding the keys repeats the press, and only the
+    // first one counts.
+    bool isDown = false;
+};
+
+} // namespace
+
+struct X11HotKeyPlatform::State {
+    explicit State(const QByteArray& displayName);
+    void dispatch(const x11::KeyEvent& event);
+
+    // Declared first, so that the grabs below are released while it is still open.
+    x11::Connection connection;
+    std::map<std::uint64_t, PressHandler> handlers;
+    std::map<std::uint64_t, GrabbedHotKey> hotKeys;
+    std::uint64_t nextToken = 0;
+};
+
+X11HotKeyPlatform::State::State(const QByteArray& displayName)
+    : connection(displayName, [this](const x11::KeyEvent& event) { dispatch(event); })
+{
+    if (connection.isOpen()) {
+        // Held keys then repeat as presses without releases in between, which tells a held
+        // shortcut from one pressed again.
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(connection.display(), True, &supported);
+    }
+}
+
+void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
+{
+    std::vector<HotKeyID> pressed;
+    for (auto& [token, hotKey] : hotKeys) {
+        if (hotKey.keyCode != event.keyCode) {
+            continue;
+        }
+        if (!event.isPress) {
+            hotKey.isDown = false;
+        } else if ((event.state & hotKey.relevantMask) == hotKey.modifiers && !hotKey.isDown) {
+            hotKey.isDown = true;
+            pressed.push_back(hotKey.id);
+        }
+    }
+    if (pressed.empty()) {
+        return;
+    }
+    // A copy: a handler may install or remove handlers.
+    std::vector<PressHandler> receivers;
+    for (const auto& [token, handler] : handlers) {
+        receivers.push_back(handler);
+    }
+    for (const HotKeyID id : pressed) {
+        for (const PressHandler& handler : receivers) {
+            handler(id);
+        }
+    }
+}
+
+X11HotKeyPlatform::X11HotKeyPlatform(const QByteArray& displayName)
+    : m_state(std::make_shared<State>(displayName))
+{
+}
+
+X11HotKeyPlatform::~X11HotKeyPlatform() = default;
+
+bool X11HotKeyPlatform::isConnected() const noexcept
+{
+    return m_state->connection.isOpen();
+}
+
+HotKeyPlatform::Registration X11HotKeyPlatform::installPressHandler(PressHandler handler)
+{
+    const std::uint64_t token = m_state->nextToken++;
+    m_state->handlers.emplace(token, std::move(handler));
+    return Registration([state = std::weak_ptr(m_state), token] {
+        if (const std::shared_ptr<State> current = state.lock()) {
+            current->handlers.erase(token);
+        }
+    });
+}
+
+HotKeyPlatform::RegisterResult
+X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id)
+{
+    const std::optional<std::uint32_t> xKeyCode = x11::xKeyCode(keyCode);
+    if (!xKeyCode) {
+        return keyCodeUnavailableStatus;
+    }
+    if (!isConnected()) {
+        return noDisplayStatus;
+    }
+    _XDisplay* const display = m_state->connection.display();
+    const x11::ModifierBits bits = x11::readModifierBits(display);
+    const unsigned int xModifiers = x11::xModifiers(modifiers, bits);
+    std::variant<x11::KeyGrab, int> grab =
+        x11::KeyGrab::acquire(display, *xKeyCode, x11::lockVariants(xModifiers, bits));
+    if (const int* const error = std::get_if<int>(&grab)) {
+        return Status{*error};
+    }
+
+    const std::uint64_t token = m_state->nextToken++;
+    m_state->hotKeys.emplace(token, GrabbedHotKey{id, *xKeyCode, xModifiers,
+                                                  x11::shortcutModifierMask(bits),
+                                                  std::move(std::get<x11::KeyGrab>(grab))});
+    return Registration([state = std::weak_ptr(m_state), token] {
+        if (const std::shared_ptr<State> current = state.lock()) {
+            current->hotKeys.erase(token);
+        }
+    });
+}
+
+} // namespace vellumora

@@ -1,0 +1,274 @@
+#include "hotkey/HotKeyError.h"
+#include "hotkey/HotKeyService.h"
+#include "tests/support/FakeHotKeyPlatform.h"
+#include "tests/support/PostedWork.h"
+
+#include <QTest>
+#include <memory>
+#include <optional>
+
+using namespace vellumora;
+using test::FakeHotKeyPlatform;
+
+namespace {
+
+constexpr HotKeyPlatform::HotKeyID ourPress{HotKeyService::signature, HotKeyService::instanceID};
+constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
+
+// Runs `action`, which must throw a HotKeyError, and returns it.
+template <typename Action>
+std::optional<HotKeyError> errorOf(Action action)
+{
+    try {
+        action();
+    } catch (const HotKeyError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class HotKeyServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pressOfRegisteredBindingRunsCallbackLaterOnce();
+    void registeringAgainReplacesTheRegistration();
+    void invalidBindingLeavesOldRegistrationWorking_data();
+    void invalidBindingLeavesOldRegistrationWorking();
+    void refusalLeavesServiceUnregistered_data();
+    void refusalLeavesServiceUnregistered();
+    void onlyTheFourModifierBitsReachThePlatform();
+    void pressesAreMatchedByIdAlone_data();
+    void pressesAreMatchedByIdAlone();
+    void unregisterOnNewServiceDoesNothing();
+    void pressPendingAtUnregisterRunsNothing();
+    void pressPendingAtReRegistrationReachesTheNewCallback();
+    void callbackMayRegisterAgain();
+    void destroyingServiceReleasesAndDropsPendingPresses();
+
+private:
+    std::unique_ptr<FakeHotKeyPlatform> m_platform;
+    std::unique_ptr<HotKeyService> m_service;
+    int m_firstCalls = 0;
+    int m_secondCalls = 0;
+};
+
+void HotKeyServiceTest::init()
+{
+    m_platform = std::make_unique<FakeHotKeyPlatform>();
+    m_service = std::make_unique<HotKeyService>(*m_platform);
+    m_firstCalls = 0;
+    m_secondCalls = 0;
+}
+
+void HotKeyServiceTest::cleanup()
+{
+    m_service.reset();
+    m_platform.reset();
+    test::runPostedWork();
+}
+
+void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
+{
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+
+    const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
+    QCOMPARE(m_platform->registeredHotKeys(), expected);
+    QCOMPARE(ourPress.signature, (std::uint32_t('V') << 24) | (std::uint32_t('l') << 16) |
+                                     (std::uint32_t('m') << 8) | std::uint32_t('r'));
+    QVERIFY(m_service->isRegistered());
+
+    m_platform->press(ourPress);
+    QCOMPARE(m_firstCalls, 0);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 1);
+}
+
+void HotKeyServiceTest::registeringAgainReplacesTheRegistration()
+{
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_secondCalls; });
+
+    QCOMPARE(m_platform->registeredHotKeys().size(), 1);
+    QCOMPARE(m_platform->installedHandlerCount(), 1);
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 0);
+    QCOMPARE(m_secondCalls, 1);
+}
+
+void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking_data()
+{
+    QTest::addColumn<quint32>("keyCode");
+    QTest::addColumn<quint32>("modifiers");
+
+    QTest::newRow("no modifiers") << 49u << 0u;
+    QTest::newRow("Caps Lock bit only") << 49u << alphaLock;
+    QTest::newRow("Shift key as the key") << 56u << shiftKey;
+    QTest::newRow("Function key as the key") << 63u << modifierMask;
+}
+
+void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
+{
+    QFETCH(quint32, keyCode);
+    QFETCH(quint32, modifiers);
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+
+    const std::optional<HotKeyError> error = errorOf([&] {
+        m_service->registerBinding({keyCode, modifiers}, [this] { ++m_secondCalls; });
+    });
+
+    QVERIFY(error.has_value());
+    QCOMPARE(error->kind(), HotKeyError::Kind::invalidModifiers);
+    QCOMPARE(error->description(),
+             "Hotkey binding must include at least one modifier key (Command, Option, Control, "
+             "or Shift) together with a regular key. Bare function keys and modifier-only "
+             "combinations are not valid hotkeys.");
+    const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
+    QCOMPARE(m_platform->registeredHotKeys(), expected);
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 1);
+    QCOMPARE(m_secondCalls, 0);
+}
+
+void HotKeyServiceTest::refusalLeavesServiceUnregistered_data()
+{
+    QTest::addColumn<qint32>("status");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("negative status") << -12 << "RegisterEventHotKey failed with OSStatus -12.";
+    QTest::newRow("X error code") << 10 << "RegisterEventHotKey failed with OSStatus 10.";
+}
+
+void HotKeyServiceTest::refusalLeavesServiceUnregistered()
+{
+    QFETCH(qint32, status);
+    QFETCH(QString, description);
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_platform->setRefusalStatus(status);
+
+    const std::optional<HotKeyError> error =
+        errorOf([&] { m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; }); });
+
+    QVERIFY(error.has_value());
+    QCOMPARE(error->kind(), HotKeyError::Kind::registrationFailed);
+    QCOMPARE(error->status(), status);
+    QCOMPARE(error->description(), description);
+    QVERIFY(!m_service->isRegistered());
+    QVERIFY(m_platform->registeredHotKeys().isEmpty());
+    QCOMPARE(m_platform->installedHandlerCount(), 0);
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 0);
+    QCOMPARE(m_secondCalls, 0);
+}
+
+void HotKeyServiceTest::onlyTheFourModifierBitsReachThePlatform()
+{
+    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u}, [] {});
+
+    const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
+    QCOMPARE(m_platform->registeredHotKeys(), expected);
+}
+
+void HotKeyServiceTest::pressesAreMatchedByIdAlone_data()
+{
+    QTest::addColumn<quint32>("signature");
+    QTest::addColumn<quint32>("id");
+    QTest::addColumn<int>("calls");
+
+    QTest::newRow("our signature and id") << HotKeyService::signature << 1u << 1;
+    QTest::newRow("other signature, our id") << 0u << 1u << 1;
+    QTest::newRow("id 0, as after a failed read") << HotKeyService::signature << 0u << 0;
+    QTest::newRow("id 2") << HotKeyService::signature << 2u << 0;
+}
+
+void HotKeyServiceTest::pressesAreMatchedByIdAlone()
+{
+    QFETCH(quint32, signature);
+    QFETCH(quint32, id);
+    QFETCH(int, calls);
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+
+    m_platform->press({signature, id});
+    test::runPostedWork();
+
+    QCOMPARE(m_firstCalls, calls);
+}
+
+void HotKeyServiceTest::unregisterOnNewServiceDoesNothing()
+{
+    m_service->unregister();
+
+    QVERIFY(!m_service->isRegistered());
+    QCOMPARE(m_platform->installedHandlerCount(), 0);
+}
+
+void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
+{
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_platform->press(ourPress);
+
+    m_service->unregister();
+    m_platform->press(ourPress);
+    test::runPostedWork();
+
+    QCOMPARE(m_firstCalls, 0);
+    QVERIFY(m_platform->registeredHotKeys().isEmpty());
+    QCOMPARE(m_platform->installedHandlerCount(), 0);
+}
+
+void HotKeyServiceTest::pressPendingAtReRegistrationReachesTheNewCallback()
+{
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_platform->press(ourPress);
+
+    m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    test::runPostedWork();
+
+    QCOMPARE(m_firstCalls, 0);
+    QCOMPARE(m_secondCalls, 1);
+}
+
+void HotKeyServiceTest::callbackMayRegisterAgain()
+{
+    // The callback replaces itself and then still uses what it holds.
+    const auto label = std::make_shared<QString>(QStringLiteral("first"));
+    QString ranLast;
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this, label, &ranLast] {
+        m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+        ranLast = *label;
+    });
+
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    m_platform->press(ourPress);
+    test::runPostedWork();
+
+    QCOMPARE(ranLast, "first");
+    QCOMPARE(m_secondCalls, 1);
+    const QList<FakeHotKeyPlatform::HotKey> expected{{40, controlKey | shiftKey, ourPress}};
+    QCOMPARE(m_platform->registeredHotKeys(), expected);
+}
+
+void HotKeyServiceTest::destroyingServiceReleasesAndDropsPendingPresses()
+{
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_platform->press(ourPress);
+
+    m_service.reset();
+    test::runPostedWork();
+
+    QCOMPARE(m_firstCalls, 0);
+    QVERIFY(m_platform->registeredHotKeys().isEmpty());
+    QCOMPARE(m_platform->installedHandlerCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(HotKeyServiceTest)
+
+#include "tst_HotKeyService.moc"

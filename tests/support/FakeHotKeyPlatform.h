@@ -1,0 +1,47 @@
+#pragma once
+
+#include "hotkey/HotKeyPlatform.h"
+
+#include <QList>
+#include <map>
+#include <memory>
+
+namespace vellumora::test {
+
+// A hot-key backend that the test drives: it records what is registered, refuses with a status
+// the test chooses, and presses hot keys on request.
+class FakeHotKeyPlatform final : public HotKeyPlatform {
+public:
+    struct HotKey {
+        std::uint32_t keyCode = 0;
+        std::uint32_t modifiers = 0;
+        HotKeyID id;
+
+        friend bool operator==(const HotKey&, const HotKey&) = default;
+    };
+
+    FakeHotKeyPlatform();
+    ~FakeHotKeyPlatform() override;
+
+    [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
+    // Refuses with refusalStatus() when it is not 0.
+    [[nodiscard]] RegisterResult registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
+                                                HotKeyID id) override;
+
+    // The status of the next registrations; 0 accepts them.
+    void setRefusalStatus(Status status) noexcept;
+
+    // The hot keys registered now, in the order of registration.
+    [[nodiscard]] QList<HotKey> registeredHotKeys() const;
+    [[nodiscard]] int installedHandlerCount() const;
+
+    // What the platform does when the user presses a hot key: the installed handlers receive a
+    // press carrying `id`, whether or not a hot key with that id is registered.
+    void press(HotKeyID id) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace vellumora::test
