@@ -1,0 +1,204 @@
+#include "tests/support/LookupModelHarness.h"
+#include "tests/support/LookupResults.h"
+#include "tests/support/XvfbServer.h"
+#include "ui/panel/LookupPanel.h"
+#include "ui/panel/LookupPanelController.h"
+#include "ui/panel/PanelHeightRelay.h"
+#include "ui/panel/PanelRootView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <utility>
+
+using namespace vellumora;
+using namespace vellumora::panel;
+
+namespace {
+
+// Bounds a hung xdotool or an X server that never answers; every wait ends as soon as its
+// condition holds.
+constexpr int settleTimeoutMilliseconds = 10000;
+
+struct XdotoolRun {
+    bool succeeded = false;
+    QString output;
+};
+
+XdotoolRun xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    const bool finished = process.waitForFinished(settleTimeoutMilliseconds);
+    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            QString::fromUtf8(process.readAllStandardOutput()).trimmed()};
+}
+
+bool runXdotool(const QStringList& arguments)
+{
+    return xdotool(arguments).succeeded;
+}
+
+// The panel wired as the application wires it, over a harnessed model.
+struct PanelFixture {
+    PanelFixture()
+        : controller(std::make_unique<PanelRootView>(
+              harness.model, [this] { controller.hide(); }, [] {},
+              [this](qreal height) { relay.report(height); }))
+    {
+        controller.onDismiss = [this] { harness.model.reset(); };
+        relay.connect([this](qreal height) { controller.applyContentHeight(height); });
+    }
+
+    [[nodiscard]] bool showAndSettle()
+    {
+        controller.toggle();
+        return QTest::qWaitForWindowExposed(&controller.panel(), settleTimeoutMilliseconds);
+    }
+
+    [[nodiscard]] QRect frame() const { return controller.panel().geometry(); }
+
+    test::LookupModelHarness harness;
+    PanelHeightRelay relay;
+    LookupPanelController controller;
+};
+
+} // namespace
+
+// The panel on the real X platform of a private Xvfb server, driven with xdotool.
+class LookupPanelDesktopTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LookupPanelDesktopTest(QString skipReason)
+        : m_skipReason(std::move(skipReason))
+    {
+    }
+
+private slots:
+    void init();
+    void showsCentredAFifthDownAndGrowsDownwards();
+    void typingReachesTheModel();
+    void escapeHidesAndResets();
+    void clickInsideCopiesAndKeepsThePanel();
+    void focusTakenElsewhereHidesAndResets();
+
+private:
+    QString m_skipReason;
+};
+
+void LookupPanelDesktopTest::init()
+{
+    if (!m_skipReason.isEmpty()) {
+        QSKIP(qPrintable(m_skipReason));
+    }
+}
+
+void LookupPanelDesktopTest::showsCentredAFifthDownAndGrowsDownwards()
+{
+    PanelFixture fixture;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+
+    QVERIFY(fixture.showAndSettle());
+    const int top = available.top() + available.height() / 5;
+    QCOMPARE(fixture.frame(),
+             QRect(available.left() + (available.width() - 480) / 2, top, 480, 56));
+
+    fixture.harness.search(
+        QStringLiteral("Haus"),
+        test::matchedReply({test::germanResult(QStringLiteral("Haus"), {"house"})}));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.frame().height(), 120, settleTimeoutMilliseconds);
+    QCOMPARE(fixture.frame().top(), top);
+}
+
+void LookupPanelDesktopTest::typingReachesTheModel()
+{
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndSettle());
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.controller.panel(), settleTimeoutMilliseconds));
+
+    QVERIFY(runXdotool({"type", "--delay", "20", "Haus"}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.harness.model.query(), QStringLiteral("Haus"),
+                              settleTimeoutMilliseconds);
+}
+
+void LookupPanelDesktopTest::escapeHidesAndResets()
+{
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndSettle());
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.controller.panel(), settleTimeoutMilliseconds));
+    QVERIFY(runXdotool({"type", "--delay", "20", "Haus"}));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.harness.model.query(), QStringLiteral("Haus"),
+                              settleTimeoutMilliseconds);
+
+    QVERIFY(runXdotool({"key", "Escape"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.controller.isVisible(), settleTimeoutMilliseconds);
+    QCOMPARE(fixture.harness.model.query(), QString());
+}
+
+void LookupPanelDesktopTest::clickInsideCopiesAndKeepsThePanel()
+{
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndSettle());
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.controller.panel(), settleTimeoutMilliseconds));
+    fixture.harness.search(
+        QStringLiteral("Haus"),
+        test::matchedReply({test::germanResult(QStringLiteral("Haus"), {"house", "home"})}));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.frame().height(), 137, settleTimeoutMilliseconds);
+    // The second translation line of the only row: below the search row, the divider, the
+    // list's padding, the row's padding, the headword line and the first translation line.
+    const QPoint line = fixture.frame().topLeft() + QPoint(40, 57 + 6 + 7 + 20 + 17 + 8);
+
+    QVERIFY(runXdotool({"mousemove", "--sync", QString::number(line.x()), QString::number(line.y()),
+                        "click", "1"}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.harness.pasteboard.contents(), QStringLiteral("home"),
+                              settleTimeoutMilliseconds);
+    QVERIFY(fixture.controller.isVisible());
+    QCOMPARE(fixture.harness.model.query(), QStringLiteral("Haus"));
+}
+
+void LookupPanelDesktopTest::focusTakenElsewhereHidesAndResets()
+{
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndSettle());
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.controller.panel(), settleTimeoutMilliseconds));
+    fixture.harness.type(QStringLiteral("Haus"));
+    // The root window stands for another application: without a window manager, nothing
+    // else moves the focus.
+    const XdotoolRun root = xdotool({"search", "--maxdepth", "0", "--name", ""});
+    QVERIFY(root.succeeded);
+
+    QVERIFY(runXdotool({"windowfocus", root.output}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.controller.isVisible(), settleTimeoutMilliseconds);
+    QCOMPARE(fixture.harness.model.query(), QString());
+}
+
+int main(int argc, char** argv)
+{
+    // Started before the application, which connects to its display at construction, and
+    // stopped after it.
+    const test::XvfbServer server;
+    QString skipReason;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        skipReason = QStringLiteral("xdotool is not installed");
+    } else if (!server.isRunning()) {
+        skipReason = server.failure();
+    } else {
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        // The private display has no session bus of its own; keep Qt off the user's.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    QApplication application(argc, argv);
+    LookupPanelDesktopTest test(skipReason);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_LookupPanelDesktop.moc"

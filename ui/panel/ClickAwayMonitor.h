@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace vellumora::panel {
+
+// Watches for mouse presses in other applications while the panel shows. A backend that sees
+// the desktop's raw button presses reports those outside our windows; the fallback reports the
+// loss of our activation. Reports arrive on the main thread; the receiver must not hide the
+// panel inside the report, only schedule it.
+class ClickAwayMonitor {
+public:
+    // Watching goes on while this exists.
+    class Watch {
+    public:
+        Watch() = default;
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        virtual ~Watch() = default;
+    };
+
+    virtual ~ClickAwayMonitor() = default;
+
+    // Starts reporting clicks away to `onClickAway`; none when this backend cannot watch now.
+    [[nodiscard]] virtual std::unique_ptr<Watch> watch(std::function<void()> onClickAway) = 0;
+};
+
+} // namespace vellumora::panel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace vellumora::panel {
+
+// The floating window of the lookup panel: frameless, above other windows, translucent, with
+// no task-bar entry, yet able to take the keyboard focus so that its search field gets the
+// typing. It hosts one content widget that fills it and draws the rounded card itself.
+class LookupPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LookupPanel(std::unique_ptr<QWidget> content);
+
+    // Called instead of closing when the window manager or a key asks the panel to close, so
+    // that its owner hides it the one way that also resets what it shows.
+    std::function<void()> onCloseRequest;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+} // namespace vellumora::panel

@@ -1,0 +1,105 @@
+#include "ui/panel/LookupPanelController.h"
+
+#include "platform/tasks/MainThread.h"
+#include "ui/panel/ActivationLossMonitor.h"
+#include "ui/panel/LookupPanel.h"
+#include "ui/panel/PanelMetrics.h"
+#include "ui/panel/SystemScreens.h"
+
+#include <QPointer>
+#include <utility>
+
+namespace vellumora::panel {
+
+LookupPanelController::LookupPanelController(std::unique_ptr<QWidget> rootView,
+                                             std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
+                                             ScreenLayoutSource screens)
+    : m_panel(std::make_unique<LookupPanel>(std::move(rootView)))
+    , m_clickAwayMonitor(clickAwayMonitor ? std::move(clickAwayMonitor)
+                                          : std::make_unique<ActivationLossMonitor>())
+    , m_screens(screens ? std::move(screens) : ScreenLayoutSource(currentScreenLayout))
+    , m_contentHeight(searchRowHeight)
+{
+    m_panel->onCloseRequest = [this] { hide(); };
+}
+
+LookupPanelController::~LookupPanelController() = default;
+
+bool LookupPanelController::isVisible() const
+{
+    return m_panel->isVisible();
+}
+
+void LookupPanelController::toggle()
+{
+    if (isVisible()) {
+        hide();
+    } else {
+        show();
+    }
+}
+
+void LookupPanelController::show()
+{
+    const ScreenLayout layout = m_screens();
+    const std::optional<std::size_t> screen = screenUnderPointer(layout);
+    if (!screen) {
+        // No screen to show on; the next press tries again.
+        return;
+    }
+    m_panel->setGeometry(showingFrame(layout.screens[*screen].available, m_contentHeight).toRect());
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    if (!m_clickAwayWatch) {
+        watchForClickAway();
+    }
+}
+
+void LookupPanelController::watchForClickAway()
+{
+    // The report only schedules the check, so the hide never runs inside the monitor.
+    m_clickAwayWatch = m_clickAwayMonitor->watch([controller = QPointer(this)] {
+        runOnMainThreadLater([controller] {
+            if (controller && controller->isVisible()) {
+                controller->hide();
+            }
+        });
+    });
+}
+
+void LookupPanelController::hide()
+{
+    if (!isVisible()) {
+        return;
+    }
+    m_clickAwayWatch.reset();
+    m_panel->hide();
+    if (onDismiss) {
+        onDismiss();
+    }
+}
+
+void LookupPanelController::applyContentHeight(qreal height)
+{
+    const ScreenLayout layout = m_screens();
+    // A visible panel stays on its own screen whichever screen the pointer is on meanwhile.
+    const std::optional<std::size_t> screen =
+        isVisible() ? screenHoldingPanel(layout, QRectF(m_panel->geometry()))
+                    : screenUnderPointer(layout);
+    if (!screen) {
+        return;
+    }
+    const QRectF available = layout.screens[*screen].available;
+    const std::optional<qreal> applied = heightToApply(height, m_contentHeight, available.height());
+    if (!applied) {
+        return;
+    }
+    m_contentHeight = *applied;
+    if (!isVisible()) {
+        return;
+    }
+    m_panel->setGeometry(resizedFrame(QRectF(m_panel->geometry()), *applied, available).toRect());
+}
+
+} // namespace vellumora::panel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/panel/ClickAwayMonitor.h"
+#include "ui/panel/PanelPlacement.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace vellumora::panel {
+
+class LookupPanel;
+
+// Owns the lookup panel and decides when and where it shows: `toggle` places it on the screen
+// under the pointer and shows it, or hides it; its height follows the content's reports while
+// its top edge stays put; a click in another application hides it. Every hide of a visible
+// panel ends with `onDismiss`. Main thread only.
+class LookupPanelController final : public QObject {
+    Q_OBJECT
+
+public:
+    using ScreenLayoutSource = std::function<ScreenLayout()>;
+
+    // The panel hosts `rootView`. Without a monitor the panel's loss of activation stands for a
+    // click away; without a screen source the desktop's screens and pointer are read.
+    explicit LookupPanelController(std::unique_ptr<QWidget> rootView,
+                                   std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr,
+                                   ScreenLayoutSource screens = nullptr);
+    ~LookupPanelController() override;
+
+    void toggle();
+    // Hides a visible panel and calls `onDismiss`; does nothing while it is hidden.
+    void hide();
+    // Sizes the panel for a height the content asked for. A hidden panel takes it at its next
+    // showing.
+    void applyContentHeight(qreal height);
+
+    [[nodiscard]] bool isVisible() const;
+    [[nodiscard]] qreal contentHeight() const noexcept { return m_contentHeight; }
+    [[nodiscard]] LookupPanel& panel() const noexcept { return *m_panel; }
+
+    std::function<void()> onDismiss;
+
+private:
+    void show();
+    void watchForClickAway();
+
+    const std::unique_ptr<LookupPanel> m_panel;
+    const std::unique_ptr<ClickAwayMonitor> m_clickAwayMonitor;
+    const ScreenLayoutSource m_screens;
+    qreal m_contentHeight;
+    // Declared last so that it goes first: the panel's going away is no click away.
+    std::unique_ptr<ClickAwayMonitor::Watch> m_clickAwayWatch;
+};
+
+} // namespace vellumora::panel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+// The panel's two symbols, drawn as strokes so that they follow the palette and stay sharp at
+// any scale.
+namespace vellumora::panel::icons {
+
+// A magnifying glass filling `box`, the lens at the top left.
+void paintMagnifyingGlass(QPainter& painter, const QRectF& box, const QColor& color,
+                          qreal strokeWidth);
+// A cog wheel with eight teeth filling `box`.
+void paintGear(QPainter& painter, const QRectF& box, const QColor& color, qreal strokeWidth);
+
+} // namespace vellumora::panel::icons

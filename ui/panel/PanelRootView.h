@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QStackedWidget;
+
+namespace vellumora {
+class LookupViewModel;
+}
+
+namespace vellumora::panel {
+
+class EmptyStateView;
+class GearButton;
+class ResultsList;
+class SearchField;
+
+// Everything inside the lookup panel: the rounded translucent card, the search row (symbol,
+// field, settings button) and, once something was looked up, a divider over the results list
+// or the empty-state message. It works out the height the panel needs and reports it when it
+// first shows and whenever it changes, never twice for one value. Escape reaching it calls
+// `onEscape`; Ctrl+Comma and the gear call `onOpenSettings`.
+class PanelRootView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PanelRootView(LookupViewModel& model, std::function<void()> onEscape,
+                           std::function<void()> onOpenSettings,
+                           std::function<void(qreal height)> onHeightChange,
+                           QWidget* parent = nullptr);
+
+    [[nodiscard]] SearchField& searchField() const noexcept { return *m_field; }
+    [[nodiscard]] GearButton& gearButton() const noexcept { return *m_gear; }
+    [[nodiscard]] ResultsList& resultsList() const noexcept { return *m_results; }
+    [[nodiscard]] EmptyStateView& emptyStateView() const noexcept { return *m_emptyState; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Whether the divider and the content area show: whenever the phase is not idle.
+    [[nodiscard]] bool showsContent() const;
+    // Brings the view in step with the model once the model's current change is complete, so
+    // that the parts of one change (new results, then their phase) give one height.
+    void scheduleRender();
+    void render();
+
+    LookupViewModel& m_model;
+    const std::function<void()> m_onEscape;
+    const std::function<void()> m_onOpenSettings;
+    const std::function<void(qreal)> m_onHeightChange;
+    SearchField* m_field;
+    GearButton* m_gear;
+    QWidget* m_divider;
+    QStackedWidget* m_content;
+    ResultsList* m_results;
+    EmptyStateView* m_emptyState;
+    bool m_hasAppeared = false;
+    bool m_renderScheduled = false;
+    std::optional<qreal> m_reportedHeight;
+};
+
+} // namespace vellumora::panel

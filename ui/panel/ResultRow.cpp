@@ -1,0 +1,132 @@
+#include "ui/panel/ResultRow.h"
+
+#include "ui/panel/PanelMetrics.h"
+#include "ui/panel/PanelStyle.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace vellumora::panel {
+
+namespace {
+
+constexpr qreal horizontalPadding = 12;
+constexpr qreal verticalPadding = 7;
+constexpr qreal headlineHeight = 20;
+constexpr qreal headlineSpacing = 6;
+constexpr qreal minimumGap = 8;
+constexpr qreal markSpacing = 4;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("ResultsList", text);
+}
+
+// The rectangle of `text` set on `baseline` from `left`.
+QRectF textRect(const QFontMetricsF& metrics, qreal left, qreal baseline, qreal width)
+{
+    return {left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()};
+}
+
+} // namespace
+
+ResultRow::Fill ResultRow::fill() const
+{
+    if (isSelected) {
+        return Fill::selection;
+    }
+    return isHovered ? Fill::hover : Fill::none;
+}
+
+QString ResultRow::actionText() const
+{
+    const bool copiedWhole = lastCopied && lastCopied->resultID == result.id() &&
+                             !lastCopied->translationIndex.has_value();
+    return copiedWhole ? translated("Copied") : translated("Copy");
+}
+
+bool ResultRow::showsCopied(qsizetype translationIndex) const
+{
+    return lastCopied && lastCopied->resultID == result.id() &&
+           lastCopied->translationIndex == translationIndex;
+}
+
+QString directionLabel(DictionaryLanguage language)
+{
+    switch (language) {
+    case DictionaryLanguage::english: return translated("English to German");
+    case DictionaryLanguage::german: return translated("German to English");
+    }
+    return {};
+}
+
+ResultRowFonts ResultRowFonts::standard()
+{
+    return {QFontMetricsF(style::font(15, QFont::DemiBold)),
+            QFontMetricsF(style::smallCaptionFont()), QFontMetricsF(style::captionFont()),
+            QFontMetricsF(style::font(12.5)), QFontMetricsF(style::smallCaptionFont())};
+}
+
+ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
+                                const ResultRowFonts& fonts)
+{
+    ResultRowLayout layout;
+    layout.card = card;
+    const QRectF content =
+        card.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+
+    // The headword line: the headword takes what the label, the gap and the action leave.
+    const qreal headwordHeight = fonts.headword.ascent() + fonts.headword.descent();
+    layout.headlineBaseline =
+        content.top() + (headlineHeight - headwordHeight) / 2 + fonts.headword.ascent();
+    layout.label = directionLabel(row.result.lang);
+    layout.action = row.actionText();
+    const qreal labelWidth = fonts.label.horizontalAdvance(layout.label);
+    const qreal actionWidth = fonts.action.horizontalAdvance(layout.action);
+    const qreal headwordSpace = std::max<qreal>(0, content.width() - labelWidth - actionWidth -
+                                                       headlineSpacing - minimumGap);
+    layout.headword = fonts.headword.elidedText(row.result.headword, Qt::ElideRight, headwordSpace);
+    const qreal headwordWidth = fonts.headword.horizontalAdvance(layout.headword);
+    layout.headwordRect =
+        textRect(fonts.headword, content.left(), layout.headlineBaseline, headwordWidth);
+    layout.labelRect = textRect(fonts.label, layout.headwordRect.right() + headlineSpacing,
+                                layout.headlineBaseline, labelWidth);
+    layout.actionRect =
+        textRect(fonts.action, content.right() - actionWidth, layout.headlineBaseline, actionWidth);
+
+    const QString mark = translated("Copied");
+    const qreal markWidth = fonts.mark.horizontalAdvance(mark);
+    qreal lineTop = content.top() + headlineHeight;
+    for (qsizetype index = 0; index < row.result.translations.size(); ++index) {
+        TranslationLine line;
+        line.showsCopied = row.showsCopied(index);
+        const qreal space = content.width() - (line.showsCopied ? markWidth + markSpacing : 0);
+        line.text = fonts.translation.elidedText(row.result.translations[index], Qt::ElideRight,
+                                                 std::max<qreal>(0, space));
+        const qreal textWidth = fonts.translation.horizontalAdvance(line.text);
+        line.textRect = QRectF(content.left(), lineTop, textWidth, translationLineHeight);
+        if (line.showsCopied) {
+            line.copiedText = mark;
+            line.copiedRect = QRectF(line.textRect.right() + markSpacing, lineTop, markWidth,
+                                     translationLineHeight);
+        }
+        layout.translations.push_back(line);
+        lineTop += translationLineHeight;
+    }
+    return layout;
+}
+
+ResultRowLayout::Hit ResultRowLayout::hitAt(QPointF point) const
+{
+    if (actionRect.contains(point)) {
+        return {Hit::Kind::action, -1};
+    }
+    for (qsizetype index = 0; index < translations.size(); ++index) {
+        if (translations[index].textRect.contains(point)) {
+            return {Hit::Kind::translation, index};
+        }
+    }
+    return {};
+}
+
+} // namespace vellumora::panel

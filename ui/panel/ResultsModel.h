@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/panel/ResultRow.h"
+
+#include <QAbstractListModel>
+#include <optional>
+
+namespace vellumora {
+class LookupViewModel;
+}
+
+namespace vellumora::panel {
+
+// The lookup model's results as list rows, with what each row shows besides its entry: the
+// keyboard selection, the row under the pointer and the confirmation of the last copy. A new
+// result list replaces all rows; a change of selection or confirmation repaints the rows only.
+class ResultsModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit ResultsModel(LookupViewModel& model, QObject* parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    // The headword, for display and accessibility.
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+
+    [[nodiscard]] ResultRow row(int row) const;
+    [[nodiscard]] const LookupResult& result(int row) const { return m_results[row]; }
+    // The row of the result with `id`, if it is listed.
+    [[nodiscard]] std::optional<int> rowOf(const QString& id) const;
+
+    // The row under the pointer, or none.
+    void setHoveredRow(std::optional<int> row);
+
+private:
+    void takeResults();
+    void repaintAll();
+
+    LookupViewModel& m_model;
+    QList<LookupResult> m_results;
+    std::optional<int> m_hoveredRow;
+};
+
+} // namespace vellumora::panel
