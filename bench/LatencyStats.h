@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+namespace vellumora::bench {
+
+// Summary of a set of latencies, in milliseconds.
+struct LatencyStats {
+    double median = 0;
+    double p95 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// Percentiles by nearest rank over `milliseconds` (not empty).
+LatencyStats summarize(std::vector<double> milliseconds);
+
+} // namespace vellumora::bench

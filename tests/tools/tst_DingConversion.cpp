@@ -1,0 +1,304 @@
+#include "core/SearchKeys.h"
+#include "tools/DictionaryBuilder.h"
+#include "tools/DingLine.h"
+#include "tools/EntryText.h"
+
+#include <QTest>
+#include <optional>
+
+using namespace vellumora;
+using namespace vellumora::dictionary;
+
+Q_DECLARE_METATYPE(vellumora::dictionary::Language)
+Q_DECLARE_METATYPE(vellumora::dictionary::LineKind)
+
+namespace {
+
+const DictionaryEntry* findEntry(const std::vector<DictionaryEntry>& entries, Language language,
+                                 const QString& headword)
+{
+    for (const DictionaryEntry& entry : entries) {
+        if (entry.language == language && entry.headword == headword) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<DictionaryEntry> convert(const QString& excerpt, int maxTranslations = 8)
+{
+    DictionaryBuilder builder(maxTranslations);
+    builder.addText(excerpt);
+    return builder.entries();
+}
+
+QStringList headwordsOf(const std::vector<DictionaryEntry>& entries, Language language)
+{
+    QStringList headwords;
+    for (const DictionaryEntry& entry : entries) {
+        if (entry.language == language) {
+            headwords.append(entry.headword);
+        }
+    }
+    return headwords;
+}
+
+} // namespace
+
+class DingConversionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headword_data();
+    void headword();
+    void translation_data();
+    void translation();
+    void lineKind_data();
+    void lineKind();
+    void malformedLinesAreCountedAndSkipped();
+    void synonymsSplitOutsideBrackets();
+    void translationsMergeAcrossLinesMainSenseFirst();
+    void englishVerbsMergeWithNounsUnderTheBareVerb();
+    void laterSensesMakeNoHeadwordsButAddTranslations();
+    void translationsAreCapped();
+    void everydayWordsOutscoreRareOnes();
+    void entriesCarryTheirSearchKeyInKeyOrder();
+};
+
+void DingConversionTest::headword_data()
+{
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<std::optional<QString>>("expected");
+
+    const auto de = Language::german;
+    const auto en = Language::english;
+    const auto none = std::optional<QString>();
+    QTest::newRow("gender") << "Haus {n}" << de << std::optional(u"Haus"_qs);
+    QTest::newRow("usage and region")
+        << "A und O [ugs.] [Br.]" << de << std::optional(u"A und O"_qs);
+    QTest::newRow("explanation") << "Aalleiter {f} (Wasserbau)" << de
+                                 << std::optional(u"Aalleiter"_qs);
+    QTest::newRow("leading explanation")
+        << "(allein) im Haus bleiben" << de << std::optional(u"im Haus bleiben"_qs);
+    QTest::newRow("search hint") << "Aalmolche {pl} <Aalmolch>" << de
+                                 << std::optional(u"Aalmolche"_qs);
+    QTest::newRow("abbreviation") << u"Straße {f} /Str./"_qs << de << std::optional(u"Straße"_qs);
+    QTest::newRow("nested brackets")
+        << "Ende {n} (des Weges [geogr.])" << de << std::optional(u"Ende"_qs);
+    QTest::newRow("unclosed bracket") << "Tor {n} (Fußball" << de << std::optional(u"Tor"_qs);
+    QTest::newRow("slash between words") << "Haus {n} ohne Aufzug/Lift" << de << none;
+    QTest::newRow("english verb") << "to walk" << en << std::optional(u"walk"_qs);
+    QTest::newRow("irregular verb") << "to go {went; gone}" << en << std::optional(u"go"_qs);
+    QTest::newRow("german zu stays") << "zu Hause" << de << std::optional(u"zu Hause"_qs);
+    QTest::newRow("expression of three words")
+        << "in spite of" << en << std::optional(u"in spite of"_qs);
+    QTest::newRow("sentence") << "Ich komm nicht viel aus dem Haus." << de << none;
+    QTest::newRow("short sentence") << "Gehen wir." << de << none;
+    QTest::newRow("exclamation") << "Hold my hand!" << en << none;
+    QTest::newRow("question") << "Wie geht's?" << de << none;
+    QTest::newRow("quoted speech") << u"„Geh“"_qs << de << none;
+    QTest::newRow("long phrase") << "ein Haus auf 10 Jahre pachten" << de << none;
+    QTest::newRow("alternatives") << "er/sie geht" << de << none;
+    QTest::newRow("abbreviation with full stop") << "usw." << de << std::optional(u"usw."_qs);
+    QTest::newRow("only annotations") << "{n} [ugs.]" << de << none;
+    QTest::newRow("no letter") << "42" << en << none;
+}
+
+void DingConversionTest::headword()
+{
+    QFETCH(QString, synonym);
+    QFETCH(Language, language);
+    QFETCH(std::optional<QString>, expected);
+
+    QCOMPARE(headwordOf(synonym, language), expected);
+}
+
+void DingConversionTest::translation_data()
+{
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("gender and field stay") << "Hand {f} [anat.]"
+                                           << "Hand {f} [anat.]";
+    QTest::newRow("region stays") << "terraced house [Br.]"
+                                  << "terraced house [Br.]";
+    QTest::newRow("explanation stays") << "to prove (dough)"
+                                       << "to prove (dough)";
+    QTest::newRow("irregular forms go") << "to go {went; gone}"
+                                        << "to go";
+    QTest::newRow("long label goes") << "list [Jägersprache]"
+                                     << "list";
+    QTest::newRow("search hint goes") << "eel smokery <eelsmoking business>"
+                                      << "eel smokery";
+    QTest::newRow("white space collapses") << "  a   b  "
+                                           << "a b";
+    QTest::newRow("only a hint") << "<Aalmolch>"
+                                 << "";
+    QTest::newRow("unclosed label goes") << "gate {"
+                                         << "gate";
+    QTest::newRow("unclosed explanation stays") << "gate (football"
+                                                << "gate (football";
+}
+
+void DingConversionTest::translation()
+{
+    QFETCH(QString, synonym);
+    QFETCH(QString, expected);
+
+    QCOMPARE(translationText(synonym), expected);
+}
+
+void DingConversionTest::lineKind_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<LineKind>("expected");
+
+    QTest::newRow("entry") << "Haus {n} | Häuser {pl} :: house | houses" << LineKind::entry;
+    QTest::newRow("comment") << "# Version :: devel" << LineKind::ignorable;
+    QTest::newRow("blank") << "   " << LineKind::ignorable;
+    QTest::newRow("no separator") << "Haus {n} house" << LineKind::missingSeparator;
+    QTest::newRow("single colon") << "Haus {n} : house" << LineKind::missingSeparator;
+    QTest::newRow("two separators") << "Haus :: house :: maison" << LineKind::missingSeparator;
+    QTest::newRow("more senses left") << "Haus | Häuser :: house" << LineKind::unequalSenses;
+    QTest::newRow("more senses right") << "Haus :: house | houses" << LineKind::unequalSenses;
+    QTest::newRow("empty left") << " :: house" << LineKind::emptySide;
+    QTest::newRow("empty right") << "Haus ::" << LineKind::emptySide;
+    QTest::newRow("only separators") << "| :: |" << LineKind::emptySide;
+    QTest::newRow("only separator") << "::" << LineKind::emptySide;
+}
+
+void DingConversionTest::lineKind()
+{
+    QFETCH(QString, line);
+    QFETCH(LineKind, expected);
+
+    QCOMPARE(parseDingLine(line).kind, expected);
+}
+
+void DingConversionTest::malformedLinesAreCountedAndSkipped()
+{
+    DictionaryBuilder builder;
+    builder.addText(u"# Version :: devel\n"
+                    "Haus {n} :: house\n"
+                    "Haus {n} house\n"
+                    "Haus | Häuser :: house\n"
+                    " :: house\n"
+                    "Baum {m} :: tree\n"
+                    "\n"
+                    "Katze {f} :: cat :: chat\n"_qs);
+
+    const LineCounts& counts = builder.lineCounts();
+    QCOMPARE(counts.entries, qint64(2));
+    QCOMPARE(counts.ignorable, qint64(1));
+    QCOMPARE(counts.missingSeparator, qint64(2));
+    QCOMPARE(counts.unequalSenses, qint64(1));
+    QCOMPARE(counts.emptySide, qint64(1));
+    QCOMPARE(counts.malformed(), qint64(4));
+    QCOMPARE(headwordsOf(builder.entries(), Language::german),
+             (QStringList{u"Baum"_qs, u"Haus"_qs}));
+}
+
+void DingConversionTest::synonymsSplitOutsideBrackets()
+{
+    const DingLine line =
+        parseDingLine(u"gehen; laufen {vi} :: to go {went; gone}; to walk (on foot; slowly)"_qs);
+
+    QCOMPARE(line.kind, LineKind::entry);
+    QCOMPARE(line.senses.size(), std::size_t(1));
+    QCOMPARE(line.senses[0].german, (QStringList{u"gehen"_qs, u"laufen {vi}"_qs}));
+    QCOMPARE(line.senses[0].english,
+             (QStringList{u"to go {went; gone}"_qs, u"to walk (on foot; slowly)"_qs}));
+}
+
+void DingConversionTest::translationsMergeAcrossLinesMainSenseFirst()
+{
+    const auto entries = convert(u"Haus {n}; Zuhause {n} :: home\n"
+                                 "Haus {n} | Häuser {pl} :: house | houses\n"
+                                 "Haus {n} [astrol.] :: house\n"
+                                 "Gebäude {n}; Haus {n} :: building; house\n"_qs);
+
+    const DictionaryEntry* haus = findEntry(entries, Language::german, u"Haus"_qs);
+    QVERIFY(haus != nullptr);
+    QCOMPARE(haus->translations, (QStringList{u"house"_qs, u"home"_qs, u"building"_qs}));
+    const DictionaryEntry* house = findEntry(entries, Language::english, u"house"_qs);
+    QVERIFY(house != nullptr);
+    QCOMPARE(house->translations.front(), u"Haus {n}"_qs);
+    QCOMPARE(house->translations.count(u"Haus {n}"_qs), 1);
+}
+
+void DingConversionTest::englishVerbsMergeWithNounsUnderTheBareVerb()
+{
+    const auto entries = convert(u"gehen; laufen {vi} :: to walk\n"
+                                 "Spaziergang {m} :: walk\n"_qs);
+
+    QVERIFY(findEntry(entries, Language::english, u"to walk"_qs) == nullptr);
+    const DictionaryEntry* walk = findEntry(entries, Language::english, u"walk"_qs);
+    QVERIFY(walk != nullptr);
+    QCOMPARE(walk->translations,
+             (QStringList{u"gehen"_qs, u"Spaziergang {m}"_qs, u"laufen {vi}"_qs}));
+    const DictionaryEntry* gehen = findEntry(entries, Language::german, u"gehen"_qs);
+    QVERIFY(gehen != nullptr);
+    QCOMPARE(gehen->translations, QStringList{u"to walk"_qs});
+}
+
+void DingConversionTest::laterSensesMakeNoHeadwordsButAddTranslations()
+{
+    const auto entries = convert(u"Haus {n} | Häuser {pl} | ein Haus bauen | Ich bin zu Hause. :: "
+                                 "house | houses | to build a house | I am at home.\n"
+                                 "Heim {n} :: home\n"_qs);
+
+    QCOMPARE(headwordsOf(entries, Language::german), (QStringList{u"Haus"_qs, u"Heim"_qs}));
+    QCOMPARE(headwordsOf(entries, Language::english), (QStringList{u"home"_qs, u"house"_qs}));
+}
+
+void DingConversionTest::translationsAreCapped()
+{
+    const auto entries = convert(u"Bank {f} :: bench; bank; pew; settle\n"_qs, 3);
+
+    const DictionaryEntry* bank = findEntry(entries, Language::german, u"Bank"_qs);
+    QVERIFY(bank != nullptr);
+    QCOMPARE(bank->translations, (QStringList{u"bench"_qs, u"bank"_qs, u"pew"_qs}));
+}
+
+void DingConversionTest::everydayWordsOutscoreRareOnes()
+{
+    const auto entries =
+        convert(u"Hand {f} | Hände {pl} | mit der Hand | in der Hand halten :: "
+                "hand | hands | by hand | to hold in the hand\n"
+                "Hand {f} (Spielkarten) :: hand (cards)\n"
+                "Handschrift {f} | von Hand geschrieben :: handwriting | handwritten\n"
+                "Habilitationsschrift {f} :: habilitation thesis\n"_qs);
+
+    const DictionaryEntry* hand = findEntry(entries, Language::german, u"Hand"_qs);
+    const DictionaryEntry* thesis =
+        findEntry(entries, Language::german, u"Habilitationsschrift"_qs);
+    QVERIFY(hand != nullptr && thesis != nullptr);
+    QVERIFY(hand->score > thesis->score);
+    QCOMPARE(hand->relImportance, 1.0);
+    QCOMPARE(thesis->relImportance, 0.0);
+    for (const DictionaryEntry& entry : entries) {
+        QVERIFY(entry.relImportance >= 0.0 && entry.relImportance <= 1.0);
+    }
+}
+
+void DingConversionTest::entriesCarryTheirSearchKeyInKeyOrder()
+{
+    const auto entries = convert(u"Straße {f} :: street\n"
+                                 "Ärger {m} :: anger\n"
+                                 "Zebra {n} :: zebra\n"
+                                 "Œuvre {n} :: oeuvre\n"_qs);
+
+    QStringList keys;
+    for (const DictionaryEntry& entry : entries) {
+        QCOMPARE(entry.fold, foldKey(entry.headword));
+        keys.append(entry.fold);
+    }
+    QStringList sorted = keys;
+    sorted.sort();
+    QCOMPARE(keys, sorted);
+}
+
+QTEST_APPLESS_MAIN(DingConversionTest)
+
+#include "tst_DingConversion.moc"

@@ -1,0 +1,237 @@
+#include "tools/DictionaryBuilder.h"
+
+#include "core/SearchKeys.h"
+#include "tools/DingLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vellumora::dictionary {
+
+namespace {
+
+constexpr double laterSenseWeight = 0.5;
+constexpr double characterPenalty = 0.03;
+constexpr double extraWordPenalty = 1.0;
+
+std::size_t sideIndex(Language language)
+{
+    return language == Language::german ? 0 : 1;
+}
+
+// Letters, digits and the hyphens and apostrophes inside a word: "half-time" and "o'clock" are
+// words of their own, as rare as they are, not as common as "half" and "clock".
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'-' || c == u'\'' || c == u'\u2019';
+}
+
+// Calls `visit` with every word of `text`.
+template <typename Visit>
+void forEachWord(QStringView text, Visit&& visit)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && isWordCharacter(text[i]);
+        if (inWord && start < 0) {
+            start = i;
+        } else if (!inWord && start >= 0) {
+            visit(text.sliced(start, i - start));
+            start = -1;
+        }
+    }
+}
+
+QStringList translationTexts(const QStringList& synonyms)
+{
+    QStringList texts;
+    texts.reserve(synonyms.size());
+    for (const QString& synonym : synonyms) {
+        texts.append(translationText(synonym));
+    }
+    return texts;
+}
+
+} // namespace
+
+DictionaryBuilder::DictionaryBuilder(int maxTranslations)
+    : m_maxTranslations(std::max(maxTranslations, 1))
+{
+}
+
+void DictionaryBuilder::addText(QStringView text)
+{
+    for (const QStringView line : text.tokenize(u'\n', Qt::SkipEmptyParts)) {
+        addLine(line);
+    }
+}
+
+void DictionaryBuilder::addLine(QStringView line)
+{
+    const DingLine parsed = parseDingLine(line);
+    switch (parsed.kind) {
+    case LineKind::entry: ++m_lineCounts.entries; break;
+    case LineKind::ignorable: ++m_lineCounts.ignorable; return;
+    case LineKind::missingSeparator: ++m_lineCounts.missingSeparator; return;
+    case LineKind::unequalSenses: ++m_lineCounts.unequalSenses; return;
+    case LineKind::emptySide: ++m_lineCounts.emptySide; return;
+    }
+
+    countWords(line);
+    for (std::size_t i = 0; i < parsed.senses.size(); ++i) {
+        const DingSense& sense = parsed.senses[i];
+        const bool isMainSense = i == 0;
+        addSide(Language::german, sense.german, translationTexts(sense.english), isMainSense);
+        addSide(Language::english, sense.english, translationTexts(sense.german), isMainSense);
+    }
+}
+
+void DictionaryBuilder::countWords(QStringView line)
+{
+    // The character data of a QString stays where it is when the vector moves the QString.
+    const QString& text = m_lowerCasedText.emplace_back(line.toString().toLower());
+    const qsizetype separator = text.indexOf(QLatin1StringView("::"));
+    for (const Language language : {Language::german, Language::english}) {
+        const QStringView side = language == Language::german ? QStringView(text).first(separator)
+                                                              : QStringView(text).sliced(separator);
+        QHash<QStringView, int>& uses = m_wordUses[sideIndex(language)];
+        qint64& total = m_wordTotals[sideIndex(language)];
+        forEachWord(side, [&](QStringView word) {
+            ++uses[word];
+            ++total;
+        });
+    }
+}
+
+void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
+                                const QStringList& translations, bool isMainSense)
+{
+    for (qsizetype headwordPlace = 0; headwordPlace < synonyms.size(); ++headwordPlace) {
+        const std::optional<QString> headword = headwordOf(synonyms[headwordPlace], language);
+        if (!headword) {
+            continue;
+        }
+        Accumulator& accumulator = m_headwords[sideIndex(language)][*headword];
+        ++(isMainSense ? accumulator.mainSenses : accumulator.laterSenses);
+        const double senseWeight = isMainSense ? 1.0 : laterSenseWeight;
+        for (qsizetype place = 0; place < translations.size(); ++place) {
+            const QString& text = translations[place];
+            if (text.isEmpty()) {
+                continue;
+            }
+            const double weight = senseWeight / double((1 + headwordPlace) * (1 + place));
+            // Headwords have few distinct translations; a scan beats a hash per headword.
+            const auto found = std::find_if(
+                accumulator.candidates.begin(), accumulator.candidates.end(),
+                [&text](const Candidate& candidate) { return candidate.text == text; });
+            if (found != accumulator.candidates.end()) {
+                found->weight += weight;
+            } else {
+                accumulator.candidates.push_back({text, weight, m_pairings});
+            }
+            ++m_pairings;
+        }
+    }
+}
+
+double DictionaryBuilder::score(Language language, const QString& headword,
+                                const Accumulator& accumulator) const
+{
+    const QHash<QStringView, int>& uses = m_wordUses[sideIndex(language)];
+    const QString lowerCased = headword.toLower();
+    int rarestUses = std::numeric_limits<int>::max();
+    forEachWord(lowerCased,
+                [&](QStringView word) { rarestUses = std::min(rarestUses, uses.value(word)); });
+    if (rarestUses == std::numeric_limits<int>::max()) {
+        rarestUses = 0;
+    }
+    // Per million words of the side, so that both languages score on one scale.
+    const double total = double(std::max<qint64>(m_wordTotals[sideIndex(language)], 1));
+    const double usesPerMillion = double(rarestUses) * 1e6 / total;
+    const auto words = double(headword.count(u' ') + 1);
+    return std::log1p(usesPerMillion) + std::log1p(double(accumulator.mainSenses)) +
+           laterSenseWeight * std::log1p(double(accumulator.laterSenses)) -
+           characterPenalty * double(headword.size()) - extraWordPenalty * (words - 1);
+}
+
+QStringList DictionaryBuilder::rankedTranslations(const Accumulator& accumulator) const
+{
+    std::vector<const Candidate*> ranked;
+    ranked.reserve(accumulator.candidates.size());
+    for (const Candidate& candidate : accumulator.candidates) {
+        ranked.push_back(&candidate);
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Candidate* left, const Candidate* right) {
+        if (left->weight != right->weight) {
+            return left->weight > right->weight;
+        }
+        return left->firstSeen < right->firstSeen;
+    });
+    QStringList texts;
+    const std::size_t kept = std::min(ranked.size(), std::size_t(m_maxTranslations));
+    for (std::size_t i = 0; i < kept; ++i) {
+        texts.append(ranked[i]->text);
+    }
+    return texts;
+}
+
+std::vector<DictionaryEntry> DictionaryBuilder::entries() const
+{
+    std::vector<DictionaryEntry> entries;
+    for (const Language language : {Language::german, Language::english}) {
+        const QHash<QString, Accumulator>& headwords = m_headwords[sideIndex(language)];
+        const std::size_t first = entries.size();
+        for (auto it = headwords.cbegin(); it != headwords.cend(); ++it) {
+            if (it->mainSenses == 0 || it->candidates.empty()) {
+                continue;
+            }
+            entries.push_back({language, it.key(), foldKey(it.key()), rankedTranslations(*it),
+                               score(language, it.key(), *it), 0});
+        }
+        const auto [lowest, highest] = std::minmax_element(
+            entries.begin() + std::ptrdiff_t(first), entries.end(),
+            [](const DictionaryEntry& a, const DictionaryEntry& b) { return a.score < b.score; });
+        if (lowest == entries.end()) {
+            continue;
+        }
+        const double range = highest->score - lowest->score;
+        const double floor = lowest->score;
+        for (auto entry = entries.begin() + std::ptrdiff_t(first); entry != entries.end();
+             ++entry) {
+            entry->relImportance = range > 0 ? (entry->score - floor) / range : 1.0;
+        }
+    }
+
+    // SQLite compares text as UTF-8 bytes; QByteArray compares bytes unsigned, as memcmp does.
+    struct SortKey {
+        QByteArray fold;
+        QByteArray headword;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(entries.size());
+    for (const DictionaryEntry& entry : entries) {
+        keys.push_back({entry.fold.toUtf8(), entry.headword.toUtf8()});
+    }
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].fold != keys[b].fold) {
+            return keys[a].fold < keys[b].fold;
+        }
+        if (entries[a].language != entries[b].language) {
+            return entries[a].language < entries[b].language;
+        }
+        return keys[a].headword < keys[b].headword;
+    });
+    std::vector<DictionaryEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const std::size_t index : order) {
+        sorted.push_back(std::move(entries[index]));
+    }
+    return sorted;
+}
+
+} // namespace vellumora::dictionary

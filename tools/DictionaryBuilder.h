@@ -1,0 +1,97 @@
+#pragma once
+
+#include "tools/EntryText.h"
+
+#include <QHash>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace vellumora::dictionary {
+
+// One row of the dictionary: a headword of one language with its translations, best first.
+struct DictionaryEntry {
+    Language language = Language::german;
+    QString headword;
+    QString fold; // the headword's search key, exactly as lookups fold what users type
+    QStringList translations;
+    double score = 0;
+    double relImportance = 0; // the score scaled to 0..1 within the language
+};
+
+// What the lines of the word list turned out to be.
+struct LineCounts {
+    qint64 entries = 0;
+    qint64 ignorable = 0;
+    qint64 missingSeparator = 0;
+    qint64 unequalSenses = 0;
+    qint64 emptySide = 0;
+
+    [[nodiscard]] qint64 malformed() const { return missingSeparator + unequalSenses + emptySide; }
+};
+
+// Turns lines of the word list into one entry per language and headword, in both directions.
+// Headwords come from the main sense of some line (the first one, before any "|"); inflections
+// and examples in later senses add their translations and weight but make no headword of their
+// own.
+//
+// Translations of a headword are merged from every line where it appears and ranked by how
+// strongly they are tied to it: each pairing adds 1 in a line's main sense and 1/2 in a later
+// one, divided by (1 + the headword's place among its synonyms) and by (1 + the translation's
+// place among its synonyms), as lists name the usual word first; ties keep the order of the
+// list. So a translation that recurs across lines (Haus: house) beats one seen once (Haus: home).
+//
+// The score ranks everyday words above rare ones:
+//   ln(1 + uses per million words) + ln(1 + main senses) + 1/2 ln(1 + later senses)
+//   - 0.03 per character - 1 per word beyond the first,
+// where `uses` is how often the headword's rarest word occurs anywhere on its side of the list
+// (examples included, which is where everyday words recur), and the senses count the lines that
+// list the headword in their main sense or in a later one (an inflection or example).
+class DictionaryBuilder {
+public:
+    // Beyond this many the translations are rare senses that a reader scrolls past, and the
+    // row grows wider for every lookup that touches it.
+    static constexpr int defaultMaxTranslations = 8;
+
+    explicit DictionaryBuilder(int maxTranslations = defaultMaxTranslations);
+
+    void addLine(QStringView line);
+    // Every line of a whole word list.
+    void addText(QStringView text);
+
+    [[nodiscard]] const LineCounts& lineCounts() const noexcept { return m_lineCounts; }
+
+    // The finished entries of both languages, ordered by search key, then language and headword.
+    [[nodiscard]] std::vector<DictionaryEntry> entries() const;
+
+private:
+    struct Candidate {
+        QString text;
+        double weight = 0;
+        qint64 firstSeen = 0;
+    };
+    struct Accumulator {
+        int mainSenses = 0;
+        int laterSenses = 0;
+        std::vector<Candidate> candidates;
+    };
+
+    void addSide(Language language, const QStringList& synonyms, const QStringList& translations,
+                 bool isMainSense);
+    void countWords(QStringView line);
+    [[nodiscard]] double score(Language language, const QString& headword,
+                               const Accumulator& accumulator) const;
+    [[nodiscard]] QStringList rankedTranslations(const Accumulator& accumulator) const;
+
+    int m_maxTranslations;
+    LineCounts m_lineCounts;
+    qint64 m_pairings = 0;
+    std::array<QHash<QString, Accumulator>, 2> m_headwords;
+    // Words are counted as views into the lower-cased lines kept here, so that counting the
+    // millions of words of the list allocates only for the lines.
+    std::vector<QString> m_lowerCasedText;
+    std::array<QHash<QStringView, int>, 2> m_wordUses;
+    std::array<qint64, 2> m_wordTotals{};
+};
+
+} // namespace vellumora::dictionary

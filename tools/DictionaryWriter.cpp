@@ -1,0 +1,78 @@
+#include "tools/DictionaryWriter.h"
+
+#include "tools/WritableDatabase.h"
+
+#include <QFile>
+
+namespace vellumora::dictionary {
+
+namespace {
+
+QString languageCode(Language language)
+{
+    return language == Language::german ? QStringLiteral("de") : QStringLiteral("en");
+}
+
+// The substring tier scans every key, so keys live in a narrow table of their own (the fold and
+// the entry it belongs to), clustered by fold so that the exact and prefix tiers read one short
+// range; the wide rows are only read for the keys that match. `lookup` is a view that joins the
+// two, which is all the application ever reads. Entries are numbered in the order of their keys,
+// so the entries of one prefix lie on neighbouring pages.
+constexpr const char* schema =
+    "CREATE TABLE entry ("
+    " id INTEGER PRIMARY KEY, lang TEXT NOT NULL, written_rep TEXT NOT NULL,"
+    " trans_list TEXT NOT NULL, max_score REAL NOT NULL, rel_importance REAL NOT NULL);"
+    "CREATE TABLE entry_key ("
+    " fold TEXT NOT NULL, id INTEGER NOT NULL REFERENCES entry (id), PRIMARY KEY (fold, id))"
+    " WITHOUT ROWID;"
+    "CREATE VIEW lookup (lang, written_rep, trans_list, max_score, rel_importance, fold) AS"
+    " SELECT e.lang, e.written_rep, e.trans_list, e.max_score, e.rel_importance, k.fold"
+    " FROM entry_key AS k JOIN entry AS e ON e.id = k.id;";
+
+void fill(WritableDatabase& database, const std::vector<DictionaryEntry>& entries)
+{
+    // Large pages make a full scan of the keys a few hundred reads instead of thousands.
+    database.execute("PRAGMA page_size = 65536;"
+                     "PRAGMA journal_mode = OFF;"
+                     "PRAGMA synchronous = OFF;");
+    database.execute(schema);
+    database.execute("BEGIN;");
+    PreparedStatement insertEntry = database.prepare(
+        "INSERT INTO entry (id, lang, written_rep, trans_list, max_score, rel_importance)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    PreparedStatement insertKey =
+        database.prepare("INSERT INTO entry_key (fold, id) VALUES (?1, ?2)");
+    qint64 id = 0;
+    for (const DictionaryEntry& entry : entries) {
+        ++id;
+        insertEntry.bindInteger(1, id);
+        insertEntry.bindText(2, languageCode(entry.language));
+        insertEntry.bindText(3, entry.headword);
+        insertEntry.bindText(4, entry.translations.join(QLatin1Char('|')));
+        insertEntry.bindDouble(5, entry.score);
+        insertEntry.bindDouble(6, entry.relImportance);
+        insertEntry.run();
+        insertKey.bindText(1, entry.fold);
+        insertKey.bindInteger(2, id);
+        insertKey.run();
+    }
+    database.execute("COMMIT;");
+}
+
+} // namespace
+
+void writeDictionary(const QString& path, const std::vector<DictionaryEntry>& entries)
+{
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    {
+        WritableDatabase database(partial);
+        fill(database, entries);
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        throw WriteError("cannot move the new dictionary to " + path.toStdString());
+    }
+}
+
+} // namespace vellumora::dictionary
