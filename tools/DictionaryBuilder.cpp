@@ -43,14 +43,9 @@ void forEachWord(QStringView text, Visit&& visit)
     }
 }
 
-QStringList translationTexts(const QStringList& synonyms)
+Language otherLanguage(Language language)
 {
-    QStringList texts;
-    texts.reserve(synonyms.size());
-    for (const QString& synonym : synonyms) {
-        texts.append(translationText(synonym));
-    }
-    return texts;
+    return language == Language::german ? Language::english : Language::german;
 }
 
 } // namespace
@@ -82,8 +77,10 @@ void DictionaryBuilder::addLine(QStringView line)
     for (std::size_t i = 0; i < parsed.senses.size(); ++i) {
         const DingSense& sense = parsed.senses[i];
         const bool isMainSense = i == 0;
-        addSide(Language::german, sense.german, translationTexts(sense.english), isMainSense);
-        addSide(Language::english, sense.english, translationTexts(sense.german), isMainSense);
+        addSide(Language::german, sense.german, translations(Language::english, sense.english),
+                isMainSense);
+        addSide(Language::english, sense.english, translations(Language::german, sense.german),
+                isMainSense);
     }
 }
 
@@ -104,8 +101,20 @@ void DictionaryBuilder::countWords(QStringView line)
     }
 }
 
+std::vector<DictionaryBuilder::Translation>
+DictionaryBuilder::translations(Language language, const QStringList& synonyms)
+{
+    std::vector<Translation> translations;
+    translations.reserve(std::size_t(synonyms.size()));
+    for (const QString& synonym : synonyms) {
+        translations.push_back(
+            {translationText(synonym), headwordOf(synonym, language).value_or(QString())});
+    }
+    return translations;
+}
+
 void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
-                                const QStringList& translations, bool isMainSense)
+                                const std::vector<Translation>& translations, bool isMainSense)
 {
     for (qsizetype headwordPlace = 0; headwordPlace < synonyms.size(); ++headwordPlace) {
         const std::optional<QString> headword = headwordOf(synonyms[headwordPlace], language);
@@ -115,12 +124,12 @@ void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
         Accumulator& accumulator = m_headwords[sideIndex(language)][*headword];
         ++(isMainSense ? accumulator.mainSenses : accumulator.laterSenses);
         const double senseWeight = isMainSense ? 1.0 : laterSenseWeight;
-        for (qsizetype place = 0; place < translations.size(); ++place) {
-            const QString& text = translations[place];
+        for (std::size_t place = 0; place < translations.size(); ++place) {
+            const QString& text = translations[place].text;
             if (text.isEmpty()) {
                 continue;
             }
-            const double weight = senseWeight / double((1 + headwordPlace) * (1 + place));
+            const double weight = senseWeight / (double(1 + headwordPlace) * double(1 + place));
             // Headwords have few distinct translations; a scan beats a hash per headword.
             const auto found = std::find_if(
                 accumulator.candidates.begin(), accumulator.candidates.end(),
@@ -128,15 +137,15 @@ void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
             if (found != accumulator.candidates.end()) {
                 found->weight += weight;
             } else {
-                accumulator.candidates.push_back({text, weight, m_pairings});
+                accumulator.candidates.push_back(
+                    {text, translations[place].headword, weight, m_pairings});
             }
             ++m_pairings;
         }
     }
 }
 
-double DictionaryBuilder::score(Language language, const QString& headword,
-                                const Accumulator& accumulator) const
+double DictionaryBuilder::usesPerMillion(Language language, const QString& headword) const
 {
     const QHash<QStringView, int>& uses = m_wordUses[sideIndex(language)];
     const QString lowerCased = headword.toLower();
@@ -148,30 +157,66 @@ double DictionaryBuilder::score(Language language, const QString& headword,
     }
     // Per million words of the side, so that both languages score on one scale.
     const double total = double(std::max<qint64>(m_wordTotals[sideIndex(language)], 1));
-    const double usesPerMillion = double(rarestUses) * 1e6 / total;
+    return double(rarestUses) * 1e6 / total;
+}
+
+double DictionaryBuilder::score(Language language, const QString& headword,
+                                const Accumulator& accumulator) const
+{
     const auto words = double(headword.count(u' ') + 1);
-    return std::log1p(usesPerMillion) + std::log1p(double(accumulator.mainSenses)) +
+    return std::log1p(usesPerMillion(language, headword)) +
+           std::log1p(double(accumulator.mainSenses)) +
            laterSenseWeight * std::log1p(double(accumulator.laterSenses)) -
            characterPenalty * double(headword.size()) - extraWordPenalty * (words - 1);
 }
 
-QStringList DictionaryBuilder::rankedTranslations(const Accumulator& accumulator) const
+double DictionaryBuilder::reciprocalShare(Language language, const QString& headword,
+                                          const Candidate& candidate) const
 {
-    std::vector<const Candidate*> ranked;
+    const QHash<QString, Accumulator>& others = m_headwords[sideIndex(otherLanguage(language))];
+    const auto reverse = others.constFind(candidate.headword);
+    if (reverse == others.cend()) {
+        return 0;
+    }
+    double back = 0;
+    double total = 0;
+    for (const Candidate& other : reverse->candidates) {
+        total += other.weight;
+        if (other.headword == headword) {
+            back += other.weight;
+        }
+    }
+    return total > 0 ? back / total : 0;
+}
+
+QStringList DictionaryBuilder::rankedTranslations(Language language, const QString& headword,
+                                                  const Accumulator& accumulator) const
+{
+    struct Ranked {
+        const Candidate* candidate;
+        double weight;
+    };
+    std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
-        ranked.push_back(&candidate);
+        const Language other = otherLanguage(language);
+        const double commonness = candidate.headword.isEmpty()
+                                      ? 0
+                                      : std::log1p(usesPerMillion(other, candidate.headword));
+        ranked.push_back(
+            {&candidate, candidate.weight * (1 + reciprocalShare(language, headword, candidate)) *
+                             (1 + commonness)});
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Candidate* left, const Candidate* right) {
-        if (left->weight != right->weight) {
-            return left->weight > right->weight;
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& left, const Ranked& right) {
+        if (left.weight != right.weight) {
+            return left.weight > right.weight;
         }
-        return left->firstSeen < right->firstSeen;
+        return left.candidate->firstSeen < right.candidate->firstSeen;
     });
     QStringList texts;
     const std::size_t kept = std::min(ranked.size(), std::size_t(m_maxTranslations));
     for (std::size_t i = 0; i < kept; ++i) {
-        texts.append(ranked[i]->text);
+        texts.append(ranked[i].candidate->text);
     }
     return texts;
 }
@@ -186,7 +231,8 @@ std::vector<DictionaryEntry> DictionaryBuilder::entries() const
             if (it->mainSenses == 0 || it->candidates.empty()) {
                 continue;
             }
-            entries.push_back({language, it.key(), foldKey(it.key()), rankedTranslations(*it),
+            entries.push_back({language, it.key(), foldKey(it.key()),
+                               rankedTranslations(language, it.key(), *it),
                                score(language, it.key(), *it), 0});
         }
         const auto [lowest, highest] = std::minmax_element(

@@ -38,8 +38,11 @@ struct LineCounts {
 // Translations of a headword are merged from every line where it appears and ranked by how
 // strongly they are tied to it: each pairing adds 1 in a line's main sense and 1/2 in a later
 // one, divided by (1 + the headword's place among its synonyms) and by (1 + the translation's
-// place among its synonyms), as lists name the usual word first; ties keep the order of the
-// list. So a translation that recurs across lines (Haus: house) beats one seen once (Haus: home).
+// place among its synonyms), as lists name the usual word first. That weight is then raised by
+// how much the translation, looked up the other way, means the headword: the share of its own
+// weights that points back (1 + share). "Haus" is mostly "house" while "Geschlecht" is mostly
+// "sex" and "gender", so "house" lists Haus before Geschlecht although both lines pair them
+// alike. Ties keep the order of the list.
 //
 // The score ranks everyday words above rare ones:
 //   ln(1 + uses per million words) + ln(1 + main senses) + 1/2 ln(1 + later senses)
@@ -67,6 +70,7 @@ public:
 private:
     struct Candidate {
         QString text;
+        QString headword; // the translation as a headword of the other language; may be empty
         double weight = 0;
         qint64 firstSeen = 0;
     };
@@ -76,12 +80,23 @@ private:
         std::vector<Candidate> candidates;
     };
 
-    void addSide(Language language, const QStringList& synonyms, const QStringList& translations,
-                 bool isMainSense);
+    // A translation as shown, and as a headword of its own language (empty when it is none).
+    struct Translation {
+        QString text;
+        QString headword;
+    };
+
+    static std::vector<Translation> translations(Language language, const QStringList& synonyms);
+    void addSide(Language language, const QStringList& synonyms,
+                 const std::vector<Translation>& translations, bool isMainSense);
     void countWords(QStringView line);
+    [[nodiscard]] double usesPerMillion(Language language, const QString& headword) const;
     [[nodiscard]] double score(Language language, const QString& headword,
                                const Accumulator& accumulator) const;
-    [[nodiscard]] QStringList rankedTranslations(const Accumulator& accumulator) const;
+    [[nodiscard]] double reciprocalShare(Language language, const QString& headword,
+                                         const Candidate& candidate) const;
+    [[nodiscard]] QStringList rankedTranslations(Language language, const QString& headword,
+                                                 const Accumulator& accumulator) const;
 
     int m_maxTranslations;
     LineCounts m_lineCounts;

@@ -2,6 +2,8 @@
 
 #include "tools/Brackets.h"
 
+#include <QStringList>
+
 namespace vellumora::dictionary {
 
 namespace {
@@ -108,11 +110,34 @@ bool isSentenceLike(QStringView headword)
            (headword.endsWith(u'.') && headword.contains(u' '));
 }
 
+// The words that stand for an object ("etw. haben", "to have sth."): nobody types them, and with
+// them "haben" and "etw. haben" would be two headwords for one word.
+bool isPlaceholder(QStringView word, Language language)
+{
+    static const QStringList german{QStringLiteral("etw."), QStringLiteral("jdn."),
+                                    QStringLiteral("jdm."), QStringLiteral("jds."),
+                                    QStringLiteral("jd.")};
+    static const QStringList english{QStringLiteral("sth."), QStringLiteral("sb."),
+                                     QStringLiteral("sb.'s"), QStringLiteral("sb.\u2019s")};
+    return (language == Language::german ? german : english).contains(word);
+}
+
+QString withoutPlaceholders(const QString& headword, Language language)
+{
+    QStringList kept;
+    for (const QStringView word : QStringView(headword).tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (!isPlaceholder(word, language)) {
+            kept.append(word.toString());
+        }
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 std::optional<QString> headwordOf(QStringView synonym, Language language)
 {
-    QString headword = withoutAnnotations(synonym);
+    QString headword = withoutPlaceholders(withoutAnnotations(synonym), language);
     if (language == Language::english && headword.startsWith(QLatin1StringView("to "))) {
         headword.remove(0, 3);
     }

@@ -26,7 +26,8 @@ class DefaultDictionaryTest : public QObject {
 
 private slots:
     void initTestCase();
-    void hausTranslatesAsHouseFirst();
+    void mainSenseComesFirst_data();
+    void mainSenseComesFirst();
     void umlautTypedAsTwoLettersFindsIt();
     void sharpSAndCapitalsAgree();
     void everydayWordsLeadTheirPrefix();
@@ -58,13 +59,26 @@ LookupReply DefaultDictionaryTest::lookup(const QString& query)
     return *reply;
 }
 
-void DefaultDictionaryTest::hausTranslatesAsHouseFirst()
+void DefaultDictionaryTest::mainSenseComesFirst_data()
 {
-    const LookupReply reply = lookup(u"Haus"_qs);
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expectedID");
+    QTest::addColumn<QString>("expectedFirstTranslation");
+
+    QTest::newRow("Haus") << u"Haus"_qs << u"de/Haus"_qs << u"house"_qs;
+    QTest::newRow("house") << u"house"_qs << u"en/house"_qs << u"Haus {n}"_qs;
+}
+
+void DefaultDictionaryTest::mainSenseComesFirst()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, expectedID);
+    QFETCH(QString, expectedFirstTranslation);
+    const LookupReply reply = lookup(query);
 
     QVERIFY(!reply.results.isEmpty());
-    QCOMPARE(reply.results.front().id(), u"de/Haus"_qs);
-    QCOMPARE(reply.results.front().translations.front(), u"house"_qs);
+    QCOMPARE(reply.results.front().id(), expectedID);
+    QCOMPARE(reply.results.front().translations.front(), expectedFirstTranslation);
 }
 
 void DefaultDictionaryTest::umlautTypedAsTwoLettersFindsIt()

@@ -90,6 +90,11 @@ void DingConversionTest::headword_data()
     QTest::newRow("slash between words") << "Haus {n} ohne Aufzug/Lift" << de << none;
     QTest::newRow("english verb") << "to walk" << en << std::optional(u"walk"_qs);
     QTest::newRow("irregular verb") << "to go {went; gone}" << en << std::optional(u"go"_qs);
+    QTest::newRow("german object placeholders")
+        << "jdm. etw. geben {vt}" << de << std::optional(u"geben"_qs);
+    QTest::newRow("english object placeholder")
+        << "to have sth. {had; had}" << en << std::optional(u"have"_qs);
+    QTest::newRow("placeholder only") << "etw." << de << none;
     QTest::newRow("german zu stays") << "zu Hause" << de << std::optional(u"zu Hause"_qs);
     QTest::newRow("expression of three words")
         << "in spite of" << en << std::optional(u"in spite of"_qs);
