@@ -11,7 +11,7 @@ packages=(
     # the default dictionary's source data
     trans-de-en
     # desktop tests: a real X server, key presses, the clipboard
-    xvfb xauth xdotool xclip
+    xvfb xauth xdotool xclip x11-utils
 )
 
 missing=()

@@ -9,9 +9,4 @@ build_dir=build
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" --parallel
 
-application="$build_dir/app/vellumora"
-if [[ -x "$application" ]]; then
-    exec "$application"
-fi
-echo "Built everything in $build_dir/. The application itself does not exist yet;"
-echo "run scripts/test.sh to run the tests."
+exec "$build_dir/app/vellumora"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "hotkey/HotKeyBinding.h"
+#include "hotkey/HotKeyService.h"
+
+#include <QObject>
+#include <memory>
+
+namespace vellumora {
+
+class HotKeyPlatform;
+class LookupViewModel;
+
+namespace panel {
+class LookupPanelController;
+}
+
+// The application's delegate: builds the lookup panel and its model, registers the stored
+// shortcut (falling back to Alt-Space), and routes what crosses between the parts: a press of
+// the shortcut toggles the panel, Escape hides it, a dismissal resets the model, a reported
+// content height sizes the panel, a changed setting re-registers the shortcut. Lives for the
+// whole run; main thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    // `hotKeyPlatform` must outlive the delegate.
+    explicit AppDelegate(HotKeyPlatform& hotKeyPlatform, QObject* parent = nullptr);
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+    ~AppDelegate() override;
+
+    // Once the application object exists: creates the panel (opening the dictionary), registers
+    // the shortcut, listens for its changes and logs the launch. The panel stays hidden.
+    void applicationDidFinishLaunching();
+    // As the event loop ends: releases the shortcut, then hides the panel, which resets the model.
+    void applicationWillTerminate();
+
+private:
+    LookupViewModel& viewModel();
+    panel::LookupPanelController& panelController();
+    std::unique_ptr<panel::LookupPanelController> makePanelController();
+
+    // Registers `binding`; when that fails, logs why and registers the default instead.
+    void registerHotKey(const HotKeyBinding& binding);
+    void openSettings();
+
+    // Declared in this order so that the panel, whose views read the model, goes before it.
+    std::unique_ptr<LookupViewModel> m_viewModel;
+    std::unique_ptr<panel::LookupPanelController> m_panelController;
+    HotKeyService m_hotKeyService;
+};
+
+} // namespace vellumora

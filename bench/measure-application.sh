@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Measures the application the way a user meets it, on an X server of its own (Xvfb): the time
+# from start to the launch message (the shortcut is registered just before it), the time from a
+# press of Alt-Space to the panel being mapped, and the resident memory when idle and after 100
+# lookups. Times are taken from outside by polling, so each carries a few milliseconds of
+# polling. Measure a release build:
+#
+#   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build
+#   bench/measure-application.sh build
+set -euo pipefail
+
+build_dir=${1:-build}
+application="$build_dir/app/vellumora"
+for tool in Xvfb xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+[[ -x "$application" ]] || { echo "$application does not exist; build it first" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+application_pid=
+cleanup() {
+    [[ -n "$application_pid" ]] && kill "$application_pid" 2>/dev/null && wait "$application_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+until [[ -s "$work/display" ]]; do sleep 0.01; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
+
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+resident() { awk '/^VmRSS/ { printf "%.1f MB", $2 / 1024 }' "/proc/$application_pid/status"; }
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+started=$(milliseconds)
+"$application" 2>"$work/log" &
+application_pid=$!
+until grep -qs 'Vellumora launched\.' "$work/log"; do sleep 0.001; done
+launched=$(milliseconds)
+echo "start to \"Vellumora launched.\" (shortcut registered): $((launched - started)) ms"
+
+# Settle, then read the idle footprint before the panel has ever been shown.
+sleep 1
+echo "resident memory, idle: $(resident)"
+
+xdotool key alt+space
+until panel=$(xdotool search --all --pid "$application_pid" --name '^Vellumora$' 2>/dev/null); do
+    sleep 0.001
+done
+until viewable "$panel"; do sleep 0.001; done
+xdotool key Escape
+latencies=()
+for _ in $(seq 20); do
+    while viewable "$panel"; do sleep 0.001; done
+    pressed=$(milliseconds)
+    xdotool key alt+space
+    until viewable "$panel"; do sleep 0.001; done
+    latencies+=($(($(milliseconds) - pressed)))
+    xdotool key Escape
+done
+echo "Alt-Space to panel mapped, median of 20: $(printf '%s\n' "${latencies[@]}" | median) ms" \
+    "(max $(printf '%s\n' "${latencies[@]}" | sort -n | tail -n1) ms)"
+
+words=(Haus house Baum tree schoen Mueller gehen laufen Wasser water Zeit time Hand Auge
+    Strasse Buch book lesen schreiben Arbeit work Kind child Stadt city Liebe love Freund friend
+    Tisch table Stuhl chair Fenster window Tuer door Himmel sky Sonne sun Mond moon Stern star
+    Berg mountain Fluss river Katze)
+while viewable "$panel"; do sleep 0.001; done
+xdotool key alt+space
+until viewable "$panel"; do sleep 0.001; done
+for round in 1 2; do
+    for word in "${words[@]}"; do
+        xdotool key ctrl+a
+        xdotool type --delay 0 "$word"
+        # Past the 50 ms pause before a lookup, and the lookup itself.
+        sleep 0.2
+    done
+done
+echo "resident memory after $((2 * ${#words[@]})) lookups: $(resident)"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vellumora::test {
+
+// The command-line tools through which the desktop tests act and look, the way a user or
+// another program would: xdotool for keys and windows, xclip for the clipboard, xwininfo for a
+// window's state. Each runs on the display in DISPLAY.
+namespace desktop {
+
+// The tools that are missing, by name; empty when all are installed.
+[[nodiscard]] QStringList missingTools();
+
+// Runs xdotool with `arguments`; true once it has exited successfully.
+[[nodiscard]] bool xdotool(const QStringList& arguments);
+
+// The text on the CLIPBOARD selection; nothing while no client offers text there.
+[[nodiscard]] std::optional<QString> clipboardText();
+
+// The top-level window of process `pid` whose whole title is `title` (compared without regard
+// to case, as xdotool does), as an X window id.
+[[nodiscard]] std::optional<QString> windowOf(qint64 pid, const QString& title);
+
+struct WindowState {
+    bool isViewable = false;
+    int height = 0;
+};
+// What xwininfo reports of window `windowId`; nothing when the window is gone.
+[[nodiscard]] std::optional<WindowState> windowState(const QString& windowId);
+
+// The window with the keyboard focus, as an X window id.
+[[nodiscard]] std::optional<QString> focusedWindow();
+
+} // namespace desktop
+
+} // namespace vellumora::test

@@ -1,0 +1,447 @@
+#include "core/DictionaryStore.h"
+#include "tests/e2e/ApplicationProcess.h"
+#include "tests/e2e/DesktopTools.h"
+#include "tests/e2e/ShortcutHolder.h"
+#include "tests/support/WaitForLookup.h"
+#include "tests/support/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <utility>
+
+using namespace vellumora;
+using namespace vellumora::test;
+
+namespace {
+
+const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
+const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
+const QString panelTitle = QStringLiteral("Vellumora");
+
+QString launchedLine()
+{
+    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
+                   QStringLiteral("Vellumora launched."));
+}
+
+QString fallbackLine(unsigned int keyCode, unsigned int modifiers)
+{
+    // Text arguments are private, on standard error as in the system log.
+    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("error"),
+                   QStringLiteral("Hotkey (keyCode %1, modifiers %2) failed to register: "
+                                  "<private>. Falling back to the default (Option-Space).")
+                       .arg(keyCode)
+                       .arg(modifiers));
+}
+
+QString defaultAlsoFailedLine()
+{
+    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("error"),
+                   QStringLiteral("The default hotkey also failed to register: <private>. The "
+                                  "panel can no longer be summoned by keyboard."));
+}
+
+bool press(const QString& keys)
+{
+    return desktop::xdotool({QStringLiteral("key"), keys});
+}
+
+// All at once, so that the pause before a lookup sees only the whole word.
+bool type(const QString& text)
+{
+    return desktop::xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
+}
+
+} // namespace
+
+// The application's executable on an X server of the test's own, driven and watched only from
+// outside: keys from xdotool, the clipboard through xclip, the panel's window through xwininfo,
+// the log on standard error.
+class ApplicationDesktopTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ApplicationDesktopTest(QString skipReason)
+        : m_skipReason(std::move(skipReason))
+    {
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void shortcutTogglesThePanel();
+    void returnCopiesTheSelectedTranslation_data();
+    void returnCopiesTheSelectedTranslation();
+    void escapeHidesAndTheNextShowingStartsEmpty();
+    void bindingWithoutModifiersFallsBackToAltSpace();
+    void altSpaceHeldElsewhereLeavesTheApplicationRunning();
+    void unusableDictionaryStillLaunches_data();
+    void unusableDictionaryStillLaunches();
+    void terminationWithThePanelShownIsClean_data();
+    void terminationWithThePanelShownIsClean();
+
+private:
+    // Starts `program` and waits for its launch message.
+    std::unique_ptr<ApplicationProcess> launch(const QString& program = applicationPath);
+    // Waits until the panel's window is (or is no longer) on screen; its state then.
+    std::optional<desktop::WindowState> waitForPanel(ApplicationProcess& application,
+                                                     bool isViewable);
+    // Shows the panel with Alt-Space and waits until it has the keyboard focus.
+    std::optional<desktop::WindowState> showPanel(ApplicationProcess& application);
+    // Waits until the shown panel's height differs from `height`, as when results arrive.
+    std::optional<int> waitForPanelHeightOtherThan(int height);
+    static void skipWithoutDictionary();
+    // Where the dictionary store lists the result for `query` that Return is to copy from, and
+    // that result's first translation: the first result titled `headword`, or the second
+    // result when `headword` is empty.
+    struct ResultToCopy {
+        qsizetype index = 0;
+        QString translation;
+    };
+    static std::optional<ResultToCopy> resultToCopy(const QString& query, const QString& headword);
+    // Ends the application with `signal` and expects a clean exit.
+    static void terminateCleanly(ApplicationProcess& application, int signal = SIGTERM);
+
+    QString m_skipReason;
+    std::unique_ptr<QTemporaryDir> m_configHome;
+    QString m_panelWindow;
+};
+
+void ApplicationDesktopTest::init()
+{
+    if (!m_skipReason.isEmpty()) {
+        QSKIP(qPrintable(m_skipReason));
+    }
+    m_configHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_configHome->isValid());
+    m_panelWindow.clear();
+}
+
+void ApplicationDesktopTest::cleanup()
+{
+    m_configHome.reset();
+}
+
+std::unique_ptr<ApplicationProcess> ApplicationDesktopTest::launch(const QString& program)
+{
+    auto application = std::make_unique<ApplicationProcess>(
+        program, QString::fromLocal8Bit(qgetenv("DISPLAY")), m_configHome->path());
+    if (!application->start() || !application->waitForLine(launchedLine())) {
+        qWarning().noquote() << application->standardError();
+        return nullptr;
+    }
+    return application;
+}
+
+std::optional<desktop::WindowState>
+ApplicationDesktopTest::waitForPanel(ApplicationProcess& application, bool isViewable)
+{
+    std::optional<desktop::WindowState> state;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            if (m_panelWindow.isEmpty()) {
+                m_panelWindow =
+                    desktop::windowOf(application.pid(), panelTitle).value_or(QString());
+            }
+            if (m_panelWindow.isEmpty()) {
+                // Not created before its first showing.
+                return !isViewable;
+            }
+            state = desktop::windowState(m_panelWindow);
+            return state && state->isViewable == isViewable;
+        },
+        eventTimeoutMilliseconds);
+    if (!reached) {
+        return std::nullopt;
+    }
+    return state.value_or(desktop::WindowState{});
+}
+
+std::optional<desktop::WindowState>
+ApplicationDesktopTest::showPanel(ApplicationProcess& application)
+{
+    if (!press(QStringLiteral("alt+space"))) {
+        return std::nullopt;
+    }
+    const std::optional<desktop::WindowState> state = waitForPanel(application, true);
+    if (!state) {
+        return std::nullopt;
+    }
+    // Typing goes to the window with the focus, which the panel takes once it is mapped.
+    if (!QTest::qWaitFor([&] { return desktop::focusedWindow() == m_panelWindow; },
+                         eventTimeoutMilliseconds)) {
+        return std::nullopt;
+    }
+    return state;
+}
+
+std::optional<int> ApplicationDesktopTest::waitForPanelHeightOtherThan(int height)
+{
+    std::optional<int> current;
+    const bool changed = QTest::qWaitFor(
+        [&] {
+            const std::optional<desktop::WindowState> state = desktop::windowState(m_panelWindow);
+            current = state ? std::optional(state->height) : std::nullopt;
+            return current && *current != height;
+        },
+        eventTimeoutMilliseconds);
+    return changed ? current : std::nullopt;
+}
+
+void ApplicationDesktopTest::skipWithoutDictionary()
+{
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+}
+
+std::optional<ApplicationDesktopTest::ResultToCopy>
+ApplicationDesktopTest::resultToCopy(const QString& query, const QString& headword)
+{
+    DictionaryStore store(50, 10, dictionaryPath);
+    const std::optional<LookupReply> reply = waitForLookup(store, query);
+    if (!reply) {
+        return std::nullopt;
+    }
+    const QList<LookupResult>& results = reply->results;
+    for (qsizetype index = 0; index < results.size(); ++index) {
+        const bool isWanted =
+            headword.isEmpty() ? index == 1 : results.at(index).headword == headword;
+        if (isWanted && !results.at(index).translations.isEmpty()) {
+            return ResultToCopy{index, results.at(index).translations.constFirst()};
+        }
+    }
+    return std::nullopt;
+}
+
+void ApplicationDesktopTest::terminateCleanly(ApplicationProcess& application, int signal)
+{
+    application.sendSignal(signal);
+    QVERIFY(application.waitForExit());
+    QCOMPARE(application.exitStatus(), QProcess::NormalExit);
+    if (application.exitCode() != 0) {
+        qWarning().noquote() << application.standardError();
+    }
+    QCOMPARE(application.exitCode(), 0);
+}
+
+void ApplicationDesktopTest::shortcutTogglesThePanel()
+{
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    QVERIFY(!application->standardError().contains(QStringLiteral("failed to register")));
+
+    const std::optional<desktop::WindowState> shown = showPanel(*application);
+    QVERIFY(shown);
+    QCOMPARE(shown->height, 56);
+
+    QVERIFY(press(QStringLiteral("alt+space")));
+    QVERIFY(waitForPanel(*application, false));
+
+    // And again: the shortcut stays registered after a toggle.
+    QVERIFY(showPanel(*application));
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::returnCopiesTheSelectedTranslation_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("headword");
+
+    QTest::newRow("first result") << "Haus"
+                                  << "Haus";
+    QTest::newRow("second result, after Down") << "Haus"
+                                               << "";
+    QTest::newRow("Mueller finds Müller") << "Mueller" << QStringLiteral("Müller");
+    QTest::newRow("schoen finds schön further down") << "schoen" << QStringLiteral("schön");
+}
+
+void ApplicationDesktopTest::returnCopiesTheSelectedTranslation()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, headword);
+    skipWithoutDictionary();
+    const std::optional<ResultToCopy> wanted = resultToCopy(query, headword);
+    QVERIFY2(wanted, "the dictionary lacks the result to copy");
+
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    const std::optional<desktop::WindowState> shown = showPanel(*application);
+    QVERIFY(shown);
+    QVERIFY(type(query));
+    QVERIFY(waitForPanelHeightOtherThan(shown->height));
+    for (qsizetype step = 0; step < wanted->index; ++step) {
+        QVERIFY(press(QStringLiteral("Down")));
+    }
+    QVERIFY(press(QStringLiteral("Return")));
+
+    QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == wanted->translation; },
+                            eventTimeoutMilliseconds));
+    // Copying leaves the panel where it is.
+    QVERIFY(application->isRunning());
+    QVERIFY(desktop::windowState(m_panelWindow).value_or(desktop::WindowState{}).isViewable);
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::escapeHidesAndTheNextShowingStartsEmpty()
+{
+    skipWithoutDictionary();
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    const std::optional<desktop::WindowState> shown = showPanel(*application);
+    QVERIFY(shown);
+    QVERIFY(type(QStringLiteral("Haus")));
+    QVERIFY(waitForPanelHeightOtherThan(shown->height));
+
+    QVERIFY(press(QStringLiteral("Escape")));
+    QVERIFY(waitForPanel(*application, false));
+
+    const std::optional<desktop::WindowState> shownAgain = showPanel(*application);
+    QVERIFY(shownAgain);
+    // Only the search row: no query, no results.
+    QCOMPARE(shownAgain->height, shown->height);
+    // The search field is empty too: a word typed now is looked up on its own.
+    const std::optional<ResultToCopy> first = resultToCopy(QStringLiteral("Haus"), "Haus");
+    QVERIFY(first);
+    QCOMPARE(first->index, 0);
+    QVERIFY(type(QStringLiteral("Haus")));
+    QVERIFY(waitForPanelHeightOtherThan(shown->height));
+    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == first->translation; },
+                            eventTimeoutMilliseconds));
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::bindingWithoutModifiersFallsBackToAltSpace()
+{
+    const QString settingsPath = m_configHome->filePath(QStringLiteral("vellumora/vellumora.conf"));
+    {
+        QSettings stored(settingsPath, QSettings::IniFormat);
+        stored.setValue(QStringLiteral("hotKeyCode"), 49);
+        stored.setValue(QStringLiteral("hotKeyModifiers"), 0);
+    }
+
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    QVERIFY(application->standardError().contains(fallbackLine(49, 0)));
+    QVERIFY(!application->standardError().contains(defaultAlsoFailedLine()));
+    QVERIFY(showPanel(*application));
+    terminateCleanly(*application);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    const QSettings stored(settingsPath, QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("hotKeyCode")).toInt(), 49);
+    QCOMPARE(stored.value(QStringLiteral("hotKeyModifiers")).toInt(), 0);
+}
+
+void ApplicationDesktopTest::altSpaceHeldElsewhereLeavesTheApplicationRunning()
+{
+    ShortcutHolder other;
+    QVERIFY(other.isConnected());
+    QVERIFY(other.grabAltSpace());
+
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    const QString& log = application->standardError();
+    QVERIFY(log.contains(fallbackLine(49, 2048)));
+    QVERIFY(log.contains(defaultAlsoFailedLine()));
+    // The messages come before the launch message, and the application outlives them.
+    QVERIFY(log.indexOf(defaultAlsoFailedLine()) < log.indexOf(launchedLine()));
+    QVERIFY(application->isRunning());
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::unusableDictionaryStillLaunches_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("dictionaryContent");
+
+    QTest::newRow("missing") << std::optional<QByteArray>();
+    QTest::newRow("corrupt") << std::optional<QByteArray>(
+        QByteArray("This is no SQLite database, only text.\n").repeated(200));
+}
+
+void ApplicationDesktopTest::unusableDictionaryStillLaunches()
+{
+    QFETCH(std::optional<QByteArray>, dictionaryContent);
+    // A copy of the application beside resources of the test's own.
+    const QTemporaryDir installation;
+    QVERIFY(installation.isValid());
+    const QDir root(installation.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("resources")));
+    const QString program = root.filePath(QStringLiteral("bin/vellumora"));
+    QVERIFY(QFile::copy(applicationPath, program));
+    if (dictionaryContent) {
+        QFile dictionary(root.filePath(QStringLiteral("resources/Dictionary.sqlite3")));
+        QVERIFY(dictionary.open(QIODevice::WriteOnly));
+        QCOMPARE(dictionary.write(*dictionaryContent), dictionaryContent->size());
+    }
+
+    const std::unique_ptr<ApplicationProcess> application = launch(program);
+    QVERIFY(application);
+    const std::optional<desktop::WindowState> shown = showPanel(*application);
+    QVERIFY(shown);
+    QVERIFY(type(QStringLiteral("Haus")));
+    // The unavailable message takes room below the search row.
+    QVERIFY(waitForPanelHeightOtherThan(shown->height));
+    QVERIFY(application->isRunning());
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::terminationWithThePanelShownIsClean_data()
+{
+    QTest::addColumn<int>("terminationSignal");
+
+    QTest::newRow("SIGTERM") << int{SIGTERM};
+    QTest::newRow("SIGINT") << int{SIGINT};
+}
+
+void ApplicationDesktopTest::terminationWithThePanelShownIsClean()
+{
+    QFETCH(int, terminationSignal);
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    QVERIFY(showPanel(*application));
+
+    terminateCleanly(*application, terminationSignal);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    ShortcutHolder other;
+    QVERIFY(other.isConnected());
+    QVERIFY(other.grabAltSpace());
+}
+
+int main(int argc, char** argv)
+{
+    // Started before the application object and stopped after it.
+    const test::XvfbServer server;
+    QString skipReason;
+    if (const QStringList missing = desktop::missingTools(); !missing.isEmpty()) {
+        skipReason = missing.join(QStringLiteral(", ")) + QStringLiteral(" not installed");
+    } else if (!server.isRunning()) {
+        skipReason = server.failure();
+    } else if (QFileInfo(QStringLiteral("/dev/log")).exists()) {
+        // The application then logs to the system log, where the test cannot read it.
+        skipReason =
+            QStringLiteral("a system log is reachable, so the log is not on standard error");
+    } else {
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+    }
+    QCoreApplication application(argc, argv);
+    ApplicationDesktopTest test(skipReason);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ApplicationDesktop.moc"
