@@ -12,9 +12,11 @@ void Connection::Closer::operator()(Display* display) const noexcept
     XCloseDisplay(display);
 }
 
-Connection::Connection(const QByteArray& displayName, KeyEventHandler onKeyEvent)
+Connection::Connection(const QByteArray& displayName, KeyEventHandler onKeyEvent,
+                       EventHandler onOtherEvent)
     : m_display(XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData()))
     , m_onKeyEvent(std::move(onKeyEvent))
+    , m_onOtherEvent(std::move(onOtherEvent))
 {
     if (m_display == nullptr) {
         return;
@@ -46,13 +48,19 @@ void Connection::drainQueue()
         switch (event.type) {
         case KeyPress:
         case KeyRelease:
-            m_onKeyEvent({event.type == KeyPress, event.xkey.keycode, event.xkey.state});
+            if (m_onKeyEvent) {
+                m_onKeyEvent({event.type == KeyPress, event.xkey.keycode, event.xkey.state});
+            }
             break;
         case MappingNotify:
             // Keeps Xlib's key symbol tables current for the modifier look-ups.
             XRefreshKeyboardMapping(&event.xmapping);
             break;
-        default: break;
+        default:
+            if (m_onOtherEvent) {
+                m_onOtherEvent(event);
+            }
+            break;
         }
     }
 }

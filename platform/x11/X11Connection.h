@@ -6,6 +6,7 @@
 
 class QSocketNotifier;
 struct _XDisplay;
+union _XEvent;
 
 namespace vellumora::x11 {
 
@@ -16,17 +17,22 @@ struct KeyEvent {
     unsigned int state = 0;   // the modifier mask at the time of the event
 };
 
-// A private connection to an X server whose key events are read on the main thread. Xlib reads
+// A private connection to an X server whose events are read on the main thread. Xlib reads
 // events into its queue during other calls too (any round trip), and those no longer show on the
 // socket, so the queue is also drained each time before the event loop goes to sleep. Closed on
 // destruction. Needs the application object; main thread only.
 class Connection {
 public:
     using KeyEventHandler = std::function<void(const KeyEvent&)>;
+    // Receives an event of any other kind while Xlib's queue still holds it, so that it may
+    // fetch the data of a generic event.
+    using EventHandler = std::function<void(_XEvent&)>;
 
     // Connects to `displayName`, or to the display in DISPLAY when it is empty. `onKeyEvent`
-    // receives every key event in the order of the server. Check isOpen() afterwards.
-    Connection(const QByteArray& displayName, KeyEventHandler onKeyEvent);
+    // receives every key event and `onOtherEvent` every other one, in the order of the server;
+    // either may be empty. Check isOpen() afterwards.
+    Connection(const QByteArray& displayName, KeyEventHandler onKeyEvent,
+               EventHandler onOtherEvent = {});
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -44,6 +50,7 @@ private:
 
     std::unique_ptr<_XDisplay, Closer> m_display;
     KeyEventHandler m_onKeyEvent;
+    EventHandler m_onOtherEvent;
     // Declared last so that it goes first, while the display is still open.
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -54,6 +54,30 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// Writes what the controller asks of it, and whether the panel showed at that moment, to a
+// shared log.
+class FakeFocusReturn final : public FocusReturn {
+public:
+    FakeFocusReturn(std::shared_ptr<QStringList> log, std::function<bool()> panelIsVisible)
+        : m_log(std::move(log))
+        , m_panelIsVisible(std::move(panelIsVisible))
+    {
+    }
+
+    void remember() override { note(QStringLiteral("remember")); }
+    void giveBack() override { note(QStringLiteral("give back")); }
+
+private:
+    void note(const QString& call)
+    {
+        m_log->append(call + (m_panelIsVisible() ? QStringLiteral(" while shown")
+                                                 : QStringLiteral(" while hidden")));
+    }
+
+    std::shared_ptr<QStringList> m_log;
+    std::function<bool()> m_panelIsVisible;
+};
+
 // The primary screen, 1440 x 900 with a 25-pixel bar at its top, and a second one below it.
 ScreenLayout stackedScreens(QPointF pointer)
 {
@@ -102,6 +126,7 @@ private slots:
     void clickAwayHidesAMomentLater();
     void lateClickAwayCheckAfterAHideDoesNothing();
     void destroyedControllerStopsWatchingWithoutDismissing();
+    void focusIsNotedBeforeShowingAndGivenBackBeforeDismissing();
 };
 
 void LookupPanelControllerTest::panelIsAFramelessToolWindowOnTop()
@@ -284,6 +309,25 @@ void LookupPanelControllerTest::destroyedControllerStopsWatchingWithoutDismissin
 
     QCOMPARE(monitor->active, 0);
     QCOMPARE(dismissals, 0);
+}
+
+void LookupPanelControllerTest::focusIsNotedBeforeShowingAndGivenBackBeforeDismissing()
+{
+    const auto log = std::make_shared<QStringList>();
+    const auto monitor = std::make_shared<FakeClickAwayMonitor::State>();
+    const auto screens = [] { return stackedScreens({700, 400}); };
+    std::unique_ptr<LookupPanelController> controller;
+    controller = std::make_unique<LookupPanelController>(
+        std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor), screens,
+        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }));
+    controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
+
+    controller->toggle();
+    monitor->report();
+    test::runPostedWork();
+    controller->hide();
+
+    QCOMPARE(*log, QStringList({"remember while hidden", "give back while hidden", "dismiss"}));
 }
 
 QTEST_MAIN(LookupPanelControllerTest)

@@ -1,6 +1,7 @@
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/XvfbServer.h"
+#include "ui/panel/ActivationLossMonitor.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelHeightRelay.h"
@@ -42,12 +43,14 @@ bool runXdotool(const QStringList& arguments)
     return xdotool(arguments).succeeded;
 }
 
-// The panel wired as the application wires it, over a harnessed model.
+// The panel wired as the application wires it, over a harnessed model, with the desktop's own
+// click-away monitor unless told otherwise.
 struct PanelFixture {
-    PanelFixture()
+    explicit PanelFixture(std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr)
         : controller(std::make_unique<PanelRootView>(
-              harness.model, [this] { controller.hide(); }, [] {},
-              [this](qreal height) { relay.report(height); }))
+                         harness.model, [this] { controller.hide(); }, [] {},
+                         [this](qreal height) { relay.report(height); }),
+                     std::move(clickAwayMonitor))
     {
         controller.onDismiss = [this] { harness.model.reset(); };
         relay.connect([this](qreal height) { controller.applyContentHeight(height); });
@@ -165,7 +168,8 @@ void LookupPanelDesktopTest::clickInsideCopiesAndKeepsThePanel()
 
 void LookupPanelDesktopTest::focusTakenElsewhereHidesAndResets()
 {
-    PanelFixture fixture;
+    // The backup where XInput2 is missing; the desktop's own monitor sees no click here.
+    PanelFixture fixture(std::make_unique<ActivationLossMonitor>());
     QVERIFY(fixture.showAndSettle());
     QVERIFY(QTest::qWaitForWindowActive(&fixture.controller.panel(), settleTimeoutMilliseconds));
     fixture.harness.type(QStringLiteral("Haus"));

@@ -1,7 +1,7 @@
 #include "ui/panel/LookupPanelController.h"
 
 #include "platform/tasks/MainThread.h"
-#include "ui/panel/ActivationLossMonitor.h"
+#include "ui/panel/DesktopBackends.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/PanelMetrics.h"
 #include "ui/panel/SystemScreens.h"
@@ -13,11 +13,12 @@ namespace vellumora::panel {
 
 LookupPanelController::LookupPanelController(std::unique_ptr<QWidget> rootView,
                                              std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
-                                             ScreenLayoutSource screens)
+                                             ScreenLayoutSource screens,
+                                             std::unique_ptr<FocusReturn> focusReturn)
     : m_panel(std::make_unique<LookupPanel>(std::move(rootView)))
-    , m_clickAwayMonitor(clickAwayMonitor ? std::move(clickAwayMonitor)
-                                          : std::make_unique<ActivationLossMonitor>())
+    , m_clickAwayMonitor(clickAwayMonitor ? std::move(clickAwayMonitor) : makeClickAwayMonitor())
     , m_screens(screens ? std::move(screens) : ScreenLayoutSource(currentScreenLayout))
+    , m_focusReturn(focusReturn ? std::move(focusReturn) : makeFocusReturn())
     , m_contentHeight(searchRowHeight)
 {
     m_panel->onCloseRequest = [this] { hide(); };
@@ -48,6 +49,9 @@ void LookupPanelController::show()
         return;
     }
     m_panel->setGeometry(showingFrame(layout.screens[*screen].available, m_contentHeight).toRect());
+    if (m_focusReturn) {
+        m_focusReturn->remember();
+    }
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
@@ -75,6 +79,9 @@ void LookupPanelController::hide()
     }
     m_clickAwayWatch.reset();
     m_panel->hide();
+    if (m_focusReturn) {
+        m_focusReturn->giveBack();
+    }
     if (onDismiss) {
         onDismiss();
     }

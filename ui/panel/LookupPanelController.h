@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/panel/ClickAwayMonitor.h"
+#include "ui/panel/FocusReturn.h"
 #include "ui/panel/PanelPlacement.h"
 
 #include <QObject>
@@ -13,19 +14,22 @@ class LookupPanel;
 
 // Owns the lookup panel and decides when and where it shows: `toggle` places it on the screen
 // under the pointer and shows it, or hides it; its height follows the content's reports while
-// its top edge stays put; a click in another application hides it. Every hide of a visible
-// panel ends with `onDismiss`. Main thread only.
+// its top edge stays put; a click in another application hides it, and hiding gives the keyboard
+// focus back to the window that had it. Every hide of a visible panel ends with `onDismiss`.
+// Main thread only.
 class LookupPanelController final : public QObject {
     Q_OBJECT
 
 public:
     using ScreenLayoutSource = std::function<ScreenLayout()>;
 
-    // The panel hosts `rootView`. Without a monitor the panel's loss of activation stands for a
-    // click away; without a screen source the desktop's screens and pointer are read.
+    // The panel hosts `rootView`. Without a monitor or a focus return the desktop's own are
+    // used (makeClickAwayMonitor, makeFocusReturn); without a screen source the desktop's
+    // screens and pointer are read.
     explicit LookupPanelController(std::unique_ptr<QWidget> rootView,
                                    std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr,
-                                   ScreenLayoutSource screens = nullptr);
+                                   ScreenLayoutSource screens = nullptr,
+                                   std::unique_ptr<FocusReturn> focusReturn = nullptr);
     ~LookupPanelController() override;
 
     void toggle();
@@ -48,6 +52,8 @@ private:
     const std::unique_ptr<LookupPanel> m_panel;
     const std::unique_ptr<ClickAwayMonitor> m_clickAwayMonitor;
     const ScreenLayoutSource m_screens;
+    // Null where the desktop offers no way to hand the focus back.
+    const std::unique_ptr<FocusReturn> m_focusReturn;
     qreal m_contentHeight;
     // Declared last so that it goes first: the panel's going away is no click away.
     std::unique_ptr<ClickAwayMonitor::Watch> m_clickAwayWatch;

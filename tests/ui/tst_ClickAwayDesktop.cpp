@@ -1,0 +1,157 @@
+#include "tests/support/ForeignXWindow.h"
+#include "tests/support/XvfbServer.h"
+#include "ui/panel/LookupPanel.h"
+#include "ui/panel/LookupPanelController.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <optional>
+#include <utility>
+
+using namespace vellumora;
+using namespace vellumora::panel;
+
+namespace {
+
+// Bounds a hung xdotool or an X server that never answers; every wait ends as soon as its
+// condition holds.
+constexpr int settleTimeoutMilliseconds = 10000;
+// How soon after a click in another application the panel must be gone.
+constexpr int clickAwayHideMilliseconds = 200;
+
+// Left of and above the panel, which shows centred a fifth of the way down.
+const QRect otherWindowGeometry(20, 20, 200, 100);
+
+// Moves the pointer to `point` and clicks the left button there, through the X server.
+bool clickAt(QPoint point)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {"mousemove", QString::number(point.x()),
+                                              QString::number(point.y()), "click", "1"});
+    const bool finished = process.waitForFinished(settleTimeoutMilliseconds);
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The controller with the desktop's own click-away monitor and focus return.
+struct PanelFixture {
+    PanelFixture()
+        : controller(std::make_unique<QWidget>())
+    {
+    }
+
+    [[nodiscard]] bool showAndTakeFocus()
+    {
+        controller.toggle();
+        return QTest::qWaitForWindowExposed(&controller.panel(), settleTimeoutMilliseconds) &&
+               QTest::qWaitForWindowActive(&controller.panel(), settleTimeoutMilliseconds);
+    }
+
+    LookupPanelController controller;
+};
+
+} // namespace
+
+// Clicks in other applications and the keyboard focus, on the real X platform of a private
+// Xvfb server without a window manager, driven with xdotool.
+class ClickAwayDesktopTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ClickAwayDesktopTest(QString skipReason)
+        : m_skipReason(std::move(skipReason))
+    {
+    }
+
+private slots:
+    void init();
+    void clickInAnotherWindowHidesAndReturnsTheFocus();
+    void hidingByShortcutReturnsTheFocus();
+    void focusHolderGoneMeanwhileIsLeftAlone();
+
+private:
+    QString m_skipReason;
+};
+
+void ClickAwayDesktopTest::init()
+{
+    if (!m_skipReason.isEmpty()) {
+        QSKIP(qPrintable(m_skipReason));
+    }
+}
+
+void ClickAwayDesktopTest::clickInAnotherWindowHidesAndReturnsTheFocus()
+{
+    test::ForeignXWindow other(otherWindowGeometry);
+    QVERIFY(other.isOpen());
+    other.takeFocus();
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndTakeFocus());
+    QCOMPARE_NE(other.focusedWindow(), other.id());
+
+    QVERIFY(clickAt(other.centre()));
+
+    QVERIFY(QTest::qWaitFor([&fixture] { return !fixture.controller.isVisible(); },
+                            clickAwayHideMilliseconds));
+    QTRY_COMPARE_WITH_TIMEOUT(other.focusedWindow(), other.id(), settleTimeoutMilliseconds);
+    // The focus handed back leaves the panel free to take it again at its next showing.
+    QVERIFY(fixture.showAndTakeFocus());
+}
+
+void ClickAwayDesktopTest::hidingByShortcutReturnsTheFocus()
+{
+    test::ForeignXWindow other(otherWindowGeometry);
+    QVERIFY(other.isOpen());
+    other.takeFocus();
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndTakeFocus());
+
+    fixture.controller.toggle();
+
+    QVERIFY(!fixture.controller.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(other.focusedWindow(), other.id(), settleTimeoutMilliseconds);
+}
+
+void ClickAwayDesktopTest::focusHolderGoneMeanwhileIsLeftAlone()
+{
+    std::optional<test::ForeignXWindow> other(std::in_place, otherWindowGeometry);
+    QVERIFY(other->isOpen());
+    other->takeFocus();
+    const test::ForeignXWindow observer(QRect(300, 20, 50, 50));
+    QVERIFY(observer.isOpen());
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndTakeFocus());
+    const unsigned long goneWindow = other->id();
+
+    other.reset();
+    fixture.controller.toggle();
+
+    // Alive, with no X error: the focus went nowhere near the window that is gone.
+    QVERIFY(!fixture.controller.isVisible());
+    QCOMPARE_NE(observer.focusedWindow(), goneWindow);
+    QVERIFY(fixture.showAndTakeFocus());
+}
+
+int main(int argc, char** argv)
+{
+    // Started before the application, which connects to its display at construction, and
+    // stopped after it.
+    const test::XvfbServer server;
+    QString skipReason;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        skipReason = QStringLiteral("xdotool is not installed");
+    } else if (!server.isRunning()) {
+        skipReason = server.failure();
+    } else {
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        // The private display has no session bus of its own; keep Qt off the user's.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    QApplication application(argc, argv);
+    ClickAwayDesktopTest test(skipReason);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ClickAwayDesktop.moc"
