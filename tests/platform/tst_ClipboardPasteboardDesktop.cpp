@@ -3,9 +3,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-
 #include <utility>
 
 using namespace vellumora;
@@ -26,9 +24,9 @@ XclipRead readWithXclip()
 {
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
-    if (!xclip.waitForStarted()
-        || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; },
-                            xclipTimeoutMilliseconds)) {
+    if (!xclip.waitForStarted() ||
+        !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; },
+                         xclipTimeoutMilliseconds)) {
         xclip.kill();
         xclip.waitForFinished();
         return {};
@@ -102,15 +100,7 @@ int main(int argc, char** argv)
     // Started before the application, which connects to its display at construction, and
     // stopped after it.
     const test::XvfbServer server;
-    QString skipReason;
-    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
-        skipReason = QStringLiteral("xclip is not installed");
-    } else if (!server.isRunning()) {
-        skipReason = server.failure();
-    } else {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    const QString skipReason = test::prepareDesktopSession(server, {QStringLiteral("xclip")});
     QGuiApplication application(argc, argv);
     ClipboardPasteboardDesktopTest test(skipReason);
     return QTest::qExec(&test, argc, argv);

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 #include <utility>
@@ -130,14 +129,7 @@ int main(int argc, char** argv)
 {
     // Started before the application and stopped after it.
     const test::XvfbServer server;
-    QString skipReason;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        skipReason = QStringLiteral("xdotool is not installed");
-    } else if (!server.isRunning()) {
-        skipReason = server.failure();
-    } else {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-    }
+    const QString skipReason = test::prepareDesktopSession(server, {QStringLiteral("xdotool")});
     QCoreApplication application(argc, argv);
     RawButtonMonitorDesktopTest test(skipReason);
     return QTest::qExec(&test, argc, argv);

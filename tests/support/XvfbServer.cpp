@@ -148,4 +148,20 @@ void XvfbServer::stop()
     m_pid = -1;
 }
 
+QString prepareDesktopSession(const XvfbServer& server, const QStringList& tools)
+{
+    for (const QString& tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            return tool + QStringLiteral(" is not installed");
+        }
+    }
+    if (!server.isRunning()) {
+        return server.failure();
+    }
+    qputenv("DISPLAY", server.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return {};
+}
+
 } // namespace vellumora::test

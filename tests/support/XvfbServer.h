@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-
+#include <QStringList>
 #include <sys/types.h>
 
 namespace vellumora::test {
@@ -30,5 +30,11 @@ private:
     QString m_display;
     QString m_failure;
 };
+
+// Points this test process at `server` (DISPLAY, the xcb platform, no session bus: the private
+// display has none of its own, and Qt must stay off the user's). Call it before the
+// application object exists. Returns why the desktop tests must be skipped — a missing tool of
+// `tools` or a server that did not start — or an empty text when all is ready.
+QString prepareDesktopSession(const XvfbServer& server, const QStringList& tools);
 
 } // namespace vellumora::test

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <optional>
 #include <utility>
@@ -138,17 +137,7 @@ int main(int argc, char** argv)
     // Started before the application, which connects to its display at construction, and
     // stopped after it.
     const test::XvfbServer server;
-    QString skipReason;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        skipReason = QStringLiteral("xdotool is not installed");
-    } else if (!server.isRunning()) {
-        skipReason = server.failure();
-    } else {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        // The private display has no session bus of its own; keep Qt off the user's.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
+    const QString skipReason = test::prepareDesktopSession(server, {QStringLiteral("xdotool")});
     QApplication application(argc, argv);
     ClickAwayDesktopTest test(skipReason);
     return QTest::qExec(&test, argc, argv);

@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <utility>
 
@@ -189,17 +188,7 @@ int main(int argc, char** argv)
     // Started before the application, which connects to its display at construction, and
     // stopped after it.
     const test::XvfbServer server;
-    QString skipReason;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        skipReason = QStringLiteral("xdotool is not installed");
-    } else if (!server.isRunning()) {
-        skipReason = server.failure();
-    } else {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        // The private display has no session bus of its own; keep Qt off the user's.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
+    const QString skipReason = test::prepareDesktopSession(server, {QStringLiteral("xdotool")});
     QApplication application(argc, argv);
     LookupPanelDesktopTest test(skipReason);
     return QTest::qExec(&test, argc, argv);
