@@ -3,6 +3,7 @@
 #include "tests/support/FakePasteboard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LookupModelHarness.h"
+#include "tests/support/LookupResults.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/PostedWork.h"
 
@@ -12,28 +13,17 @@
 
 using namespace vellumora;
 using namespace std::chrono_literals;
+using test::englishResult;
+using test::germanResult;
 using test::LogCapture;
 using test::LookupModelHarness;
+using test::matchedReply;
 
 namespace {
 
-LookupResult german(const QString& headword, const QStringList& translations = {})
-{
-    return {DictionaryLanguage::german, headword, translations, 1.0, 0.5};
-}
-
-LookupResult english(const QString& headword, const QStringList& translations = {})
-{
-    return {DictionaryLanguage::english, headword, translations, 1.0, 0.5};
-}
-
-LookupReply matched(const QList<LookupResult>& results)
-{
-    return {results, LookupOutcome::matched()};
-}
-
 const LookupReply threeResults =
-    matched({german("Haus", {"house"}), german("Hausboot", {"houseboat"}), english("house")});
+    matchedReply({germanResult("Haus", {"house"}), germanResult("Hausboot", {"houseboat"}),
+                  englishResult("house")});
 
 } // namespace
 
@@ -85,7 +75,8 @@ void LookupViewModelTest::equalTextChangesNothing_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("equalText");
-    QTest::newRow("same code units") << "Haus" << "Haus";
+    QTest::newRow("same code units") << "Haus"
+                                     << "Haus";
     QTest::newRow("canonically equivalent") << u"B\u00E4r"_qs << u"Ba\u0308r"_qs;
 }
 
@@ -190,10 +181,10 @@ void LookupViewModelTest::outcomeDecidesPhase()
     QFETCH(Phase, expectedPhase);
     LookupModelHarness harness;
     // Earlier results stay on show while the next search waits and runs.
-    harness.search(QStringLiteral("Hau"), matched({german("Haus")}));
+    harness.search(QStringLiteral("Hau"), matchedReply({germanResult("Haus")}));
     harness.type(QStringLiteral("Haus"));
     harness.advance(LookupModelHarness::debounceInterval);
-    QCOMPARE(harness.model.results(), QList{german("Haus")});
+    QCOMPARE(harness.model.results(), QList{germanResult("Haus")});
 
     harness.answerOldest(reply);
     QCOMPARE(harness.model.phase(), expectedPhase);
@@ -301,7 +292,8 @@ void LookupViewModelTest::selectedResultIDNamesLanguageAndHeadword()
 {
     LookupModelHarness harness;
     QSignalSpy idChanges(&harness.model, &LookupViewModel::selectedResultIDChanged);
-    harness.search(QStringLiteral("gift"), matched({english("gift"), german("Gift")}));
+    harness.search(QStringLiteral("gift"),
+                   matchedReply({englishResult("gift"), germanResult("Gift")}));
     QCOMPARE(harness.model.selectedResultID(), QStringLiteral("en/gift"));
 
     harness.model.moveSelectionDown();
@@ -410,7 +402,9 @@ void LookupViewModelTest::rapidEditsNeverApplyAStaleReply()
     LookupModelHarness harness;
     QRandomGenerator random(20261216);
     // Every reply names its query, so an applied list shows which query it answered.
-    const auto replyFor = [](const QString& query) { return matched({german(query, {query})}); };
+    const auto replyFor = [](const QString& query) {
+        return matchedReply({germanResult(query, {query})});
+    };
     int staleApplications = 0;
     int applications = 0;
     connect(&harness.model, &LookupViewModel::resultsChanged, this, [&] {

@@ -1,6 +1,7 @@
 #include "core/LookupViewModel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LookupModelHarness.h"
+#include "tests/support/LookupResults.h"
 #include "tests/support/PostedWork.h"
 
 #include <QSignalSpy>
@@ -8,17 +9,13 @@
 
 using namespace vellumora;
 using namespace std::chrono_literals;
+using test::germanResult;
 using test::LogCapture;
 using test::LookupModelHarness;
 
 namespace {
 
-LookupResult german(const QString& headword, const QStringList& translations = {})
-{
-    return {DictionaryLanguage::german, headword, translations, 1.0, 0.5};
-}
-
-const LookupResult haus = german("Haus", {"house", "home"});
+const LookupResult haus = germanResult("Haus", {"house", "home"});
 
 } // namespace
 
@@ -75,9 +72,9 @@ void LookupViewModelCopyTest::returnCopiesFromTheSelectedResult_data()
     QTest::addColumn<CopyTarget>("expectedTarget");
     QTest::newRow("first translation") << QList{haus} << 0 << "house" << CopyTarget{"de/Haus", 0};
     QTest::newRow("bare headword")
-        << QList{german("Haus")} << 0 << "Haus" << CopyTarget{"de/Haus", std::nullopt};
+        << QList{germanResult("Haus")} << 0 << "Haus" << CopyTarget{"de/Haus", std::nullopt};
     QTest::newRow("selection moved down")
-        << QList{haus, german("Hausboot", {"houseboat", "boathouse"})} << 1 << "houseboat"
+        << QList{haus, germanResult("Hausboot", {"houseboat", "boathouse"})} << 1 << "houseboat"
         << CopyTarget{"de/Hausboot", 0};
 }
 
@@ -111,8 +108,8 @@ void LookupViewModelCopyTest::copyPutsTextOnThePasteboard_data()
     const std::optional<qint64> whole;
     QTest::newRow("entry with two translations") << haus << whole << "Haus: house | home";
     QTest::newRow("entry with three translations")
-        << german("Bank", {"bank", "bench", "pew"}) << whole << "Bank: bank | bench | pew";
-    QTest::newRow("entry without translations") << german("Haus") << whole << "Haus";
+        << germanResult("Bank", {"bank", "bench", "pew"}) << whole << "Bank: bank | bench | pew";
+    QTest::newRow("entry without translations") << germanResult("Haus") << whole << "Haus";
     QTest::newRow("second translation") << haus << std::optional<qint64>(1) << "home";
 }
 
