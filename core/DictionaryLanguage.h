@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <optional>
 
 namespace vellumora {
 
-// The language of a headword, in the order in which languages are listed.
+// The language of a headword.
 enum class DictionaryLanguage { german, english };
-
-inline constexpr std::array allDictionaryLanguages{DictionaryLanguage::german,
-                                                   DictionaryLanguage::english};
 
 // "de" or "en".
 QString rawValue(DictionaryLanguage language);
