@@ -55,6 +55,11 @@ void AppDelegate::applicationWillTerminate()
     panelController().hide();
 }
 
+void AppDelegate::showPanel()
+{
+    panelController().show();
+}
+
 LookupViewModel& AppDelegate::viewModel()
 {
     if (!m_viewModel) {

@@ -36,6 +36,11 @@ public:
     // As the event loop ends: releases the shortcut, then hides the panel, which resets the model.
     void applicationWillTerminate();
 
+    // Shows the lookup panel on the screen under the pointer, or brings a visible one forward.
+    void showPanel();
+    // Brings the settings window forward, then hides the panel.
+    void openSettings();
+
 private:
     LookupViewModel& viewModel();
     panel::LookupPanelController& panelController();
@@ -43,7 +48,6 @@ private:
 
     // Registers `binding`; when that fails, logs why and registers the default instead.
     void registerHotKey(const HotKeyBinding& binding);
-    void openSettings();
 
     // Declared in this order so that the panel, whose views read the model, goes before it.
     std::unique_ptr<LookupViewModel> m_viewModel;

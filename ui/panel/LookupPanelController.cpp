@@ -42,6 +42,10 @@ void LookupPanelController::toggle()
 
 void LookupPanelController::show()
 {
+    if (isVisible()) {
+        activate();
+        return;
+    }
     const ScreenLayout layout = m_screens();
     const std::optional<std::size_t> screen = screenUnderPointer(layout);
     if (!screen) {
@@ -53,11 +57,16 @@ void LookupPanelController::show()
         m_focusReturn->remember();
     }
     m_panel->show();
-    m_panel->raise();
-    m_panel->activateWindow();
+    activate();
     if (!m_clickAwayWatch) {
         watchForClickAway();
     }
+}
+
+void LookupPanelController::activate()
+{
+    m_panel->raise();
+    m_panel->activateWindow();
 }
 
 void LookupPanelController::watchForClickAway()

@@ -33,6 +33,9 @@ public:
     ~LookupPanelController() override;
 
     void toggle();
+    // Places a hidden panel on the screen under the pointer and shows it; a visible one is only
+    // brought to the front and given the keyboard again.
+    void show();
     // Hides a visible panel and calls `onDismiss`; does nothing while it is hidden.
     void hide();
     // Sizes the panel for a height the content asked for. A hidden panel takes it at its next
@@ -46,7 +49,7 @@ public:
     std::function<void()> onDismiss;
 
 private:
-    void show();
+    void activate();
     void watchForClickAway();
 
     const std::unique_ptr<LookupPanel> m_panel;
