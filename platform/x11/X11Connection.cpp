@@ -49,7 +49,8 @@ void Connection::drainQueue()
         case KeyPress:
         case KeyRelease:
             if (m_onKeyEvent) {
-                m_onKeyEvent({event.type == KeyPress, event.xkey.keycode, event.xkey.state});
+                m_onKeyEvent({event.type == KeyPress, event.xkey.keycode, event.xkey.state,
+                              event.xkey.time});
             }
             break;
         case MappingNotify:

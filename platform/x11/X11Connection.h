@@ -15,6 +15,7 @@ struct KeyEvent {
     bool isPress = false;
     unsigned int keyCode = 0; // the X key code
     unsigned int state = 0;   // the modifier mask at the time of the event
+    unsigned long time = 0;   // the server time of the event
 };
 
 // A private connection to an X server whose events are read on the main thread. Xlib reads

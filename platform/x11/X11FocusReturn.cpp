@@ -2,44 +2,16 @@
 
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ErrorTrap.h"
+#include "platform/x11/X11RootProperty.h"
 #include "platform/x11/X11WindowTree.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <optional>
-#include <span>
 #include <utility>
 
 namespace vellumora::x11 {
-
-namespace {
-
-struct XFreeDeleter {
-    void operator()(unsigned char* data) const noexcept { XFree(data); }
-};
-
-// The 32-bit items of a property of the root window, which Xlib hands out as longs.
-std::vector<unsigned long> rootProperty(Display* display, Atom property, Atom type)
-{
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long itemCount = 0;
-    unsigned long bytesLeft = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, type,
-                           &actualType, &actualFormat, &itemCount, &bytesLeft, &data);
-    const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-    if (status != Success || actualType != type || actualFormat != 32 || data == nullptr) {
-        return {};
-    }
-    const std::span<const unsigned long> items(reinterpret_cast<const unsigned long*>(data),
-                                               itemCount);
-    return {items.begin(), items.end()};
-}
-
-} // namespace
 
 struct FocusReturn::State {
     State(OwnWindows windows, const QByteArray& displayName)
@@ -57,14 +29,12 @@ struct FocusReturn::State {
     Connection connection;
     const OwnWindows ownWindows;
     Atom netActiveWindow = None;
-    Atom netSupported = None;
     std::optional<Window> remembered;
 };
 
 bool FocusReturn::State::windowManagerKeepsActiveWindow() const
 {
-    const std::vector<unsigned long> supported = rootProperty(display(), netSupported, XA_ATOM);
-    return std::find(supported.begin(), supported.end(), netActiveWindow) != supported.end();
+    return windowManagerSupports(display(), netActiveWindow);
 }
 
 std::optional<Window> FocusReturn::State::focusHolder() const
@@ -126,7 +96,6 @@ std::unique_ptr<FocusReturn> FocusReturn::create(OwnWindows ownWindows,
         return nullptr;
     }
     state->netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    state->netSupported = XInternAtom(display, "_NET_SUPPORTED", False);
     return std::unique_ptr<FocusReturn>(new FocusReturn(std::move(state)));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11KeyGrab.h"
 #include "platform/x11/X11Modifiers.h"
+#include "platform/x11/X11UserTime.h"
 
 #include <X11/XKBlib.h>
 #include <map>
@@ -67,6 +68,8 @@ void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
     if (pressed.empty()) {
         return;
     }
+    // The window this press brings up may take the focus for it.
+    x11::noteUserInputTime(event.time);
     // A copy: a handler may install or remove handlers.
     std::vector<PressHandler> receivers;
     for (const auto& [token, handler] : handlers) {

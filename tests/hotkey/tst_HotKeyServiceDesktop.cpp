@@ -3,6 +3,7 @@
 #include "platform/x11/X11ErrorTrap.h"
 #include "platform/x11/X11HotKeyPlatform.h"
 #include "platform/x11/X11KeyCodes.h"
+#include "platform/x11/X11UserTime.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ private slots:
     void cleanup();
     void pressRunsTheCallbackOnce_data();
     void pressRunsTheCallbackOnce();
+    void pressNotesItsServerTime();
     void secondBindingReplacesTheFirst();
     void combinationHeldByAnotherClientIsRefused();
     void partlyRefusedGrabIsUndone();
@@ -195,6 +197,18 @@ void HotKeyServiceDesktopTest::pressRunsTheCallbackOnce()
 
     QVERIFY(waitForCount(m_firstCalls, 1));
     QVERIFY(staysAt(m_firstCalls, 1));
+}
+
+void HotKeyServiceDesktopTest::pressNotesItsServerTime()
+{
+    // Server time counts from the machine's start, so no real press happens at 0.
+    x11::noteUserInputTime(0);
+    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+
+    QVERIFY(waitForCount(m_firstCalls, 1));
+    QVERIFY(x11::latestUserInputTime().value_or(0) != 0);
 }
 
 void HotKeyServiceDesktopTest::secondBindingReplacesTheFirst()

@@ -1,3 +1,5 @@
+#include "platform/x11/X11UserTime.h"
+#include "tests/support/ActivationRequestWatcher.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/XvfbServer.h"
@@ -87,6 +89,7 @@ private slots:
     void escapeHidesAndResets();
     void clickInsideCopiesAndKeepsThePanel();
     void focusTakenElsewhereHidesAndResets();
+    void asksTheWindowManagerWithTheSummoningInputTime();
 
 private:
     QString m_skipReason;
@@ -181,6 +184,26 @@ void LookupPanelDesktopTest::focusTakenElsewhereHidesAndResets()
 
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.controller.isVisible(), settleTimeoutMilliseconds);
     QCOMPARE(fixture.harness.model.query(), QString());
+}
+
+void LookupPanelDesktopTest::asksTheWindowManagerWithTheSummoningInputTime()
+{
+    test::ActivationRequestWatcher windowManager;
+    QVERIFY(windowManager.isOpen());
+    // A press the toolkit's connection never saw, as the global shortcut's is.
+    constexpr unsigned long pressTime = 4242;
+    x11::noteUserInputTime(pressTime);
+    PanelFixture fixture;
+
+    QVERIFY(fixture.showAndSettle());
+
+    const auto panel = static_cast<unsigned long>(fixture.controller.panel().winId());
+    QTRY_VERIFY_WITH_TIMEOUT(!windowManager.requests().empty(), settleTimeoutMilliseconds);
+    const test::ActivationRequest request = windowManager.requests().back();
+    QCOMPARE(request.window, panel);
+    QCOMPARE(request.source, 1L);
+    QCOMPARE(request.time, pressTime);
+    QCOMPARE(windowManager.userTimeOf(panel), std::optional<unsigned long>(pressTime));
 }
 
 int main(int argc, char** argv)

@@ -2,9 +2,12 @@
 
 #include "platform/x11/X11FocusReturn.h"
 #include "platform/x11/X11RawButtonMonitor.h"
+#include "platform/x11/X11UserTime.h"
+#include "platform/x11/X11WindowActivation.h"
 #include "ui/panel/ActivationLossMonitor.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <utility>
 #include <vector>
@@ -93,6 +96,19 @@ std::unique_ptr<FocusReturn> makeFocusReturn()
         }
     }
     return nullptr;
+}
+
+void activate(QWidget& window)
+{
+    if (runsOnX()) {
+        const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 != nullptr && x11->display() != nullptr) {
+            x11::activateWindow(x11->display(), static_cast<unsigned long>(window.winId()),
+                                x11::latestUserInputTime());
+            return;
+        }
+    }
+    window.activateWindow();
 }
 
 } // namespace vellumora::panel

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace vellumora::panel {
 
 // The desktop's own way of seeing clicks in other applications: raw button presses from the X
@@ -14,5 +16,10 @@ namespace vellumora::panel {
 
 // The return of the keyboard focus on X; null on a platform where none is known.
 [[nodiscard]] std::unique_ptr<FocusReturn> makeFocusReturn();
+
+// Gives the keyboard focus to `window`, just shown for the user's latest input. On X the window
+// manager is asked with the time of that input, which the toolkit itself does not know when the
+// input was the global shortcut.
+void activate(QWidget& window);
 
 } // namespace vellumora::panel

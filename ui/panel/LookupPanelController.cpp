@@ -66,7 +66,7 @@ void LookupPanelController::show()
 void LookupPanelController::activate()
 {
     m_panel->raise();
-    m_panel->activateWindow();
+    panel::activate(*m_panel);
 }
 
 void LookupPanelController::watchForClickAway()

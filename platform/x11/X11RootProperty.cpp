@@ -1,0 +1,47 @@
+#include "platform/x11/X11RootProperty.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <memory>
+#include <span>
+
+namespace vellumora::x11 {
+
+namespace {
+
+struct XFreeDeleter {
+    void operator()(unsigned char* data) const noexcept { XFree(data); }
+};
+
+} // namespace
+
+std::vector<unsigned long> rootProperty(Display* display, unsigned long property,
+                                        unsigned long type)
+{
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long itemCount = 0;
+    unsigned long bytesLeft = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, type,
+                           &actualType, &actualFormat, &itemCount, &bytesLeft, &data);
+    const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    if (status != Success || actualType != type || actualFormat != 32 || data == nullptr) {
+        return {};
+    }
+    // Xlib hands out 32-bit items as longs.
+    const std::span<const unsigned long> items(reinterpret_cast<const unsigned long*>(data),
+                                               itemCount);
+    return {items.begin(), items.end()};
+}
+
+bool windowManagerSupports(Display* display, unsigned long atom)
+{
+    const std::vector<unsigned long> supported =
+        rootProperty(display, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM);
+    return std::find(supported.begin(), supported.end(), atom) != supported.end();
+}
+
+} // namespace vellumora::x11

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+struct _XDisplay;
+
+namespace vellumora::x11 {
+
+// Gives the keyboard focus to `window`, which has just been mapped on the connection `display`
+// (the toolkit's own, so that the server sees this after the mapping). Where a window manager
+// keeps an active window it is asked, as an application asks, with `userTime`, the time of the
+// input that summoned the window, so that its guard against focus stealing does not refuse;
+// the window's _NET_WM_USER_TIME is set to the same time first. Elsewhere the input focus is
+// set directly. Without a time the server's current time is used.
+void activateWindow(_XDisplay* display, unsigned long window,
+                    std::optional<unsigned long> userTime);
+
+} // namespace vellumora::x11
