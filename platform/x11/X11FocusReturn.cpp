@@ -49,7 +49,9 @@ std::optional<Window> FocusReturn::State::focusHolder() const
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(display(), &focus, &revertTo);
-    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display())) {
+    // PointerRoot, the keyboard following the pointer, is a holder of its own: sessions without
+    // a window manager often run that way, and typing must go to the pointer again afterwards.
+    if (focus == None || focus == DefaultRootWindow(display())) {
         return std::nullopt;
     }
     return focus;
@@ -111,7 +113,8 @@ void FocusReturn::remember()
     // A window that goes away while we look is simply not remembered.
     const ErrorTrap trap(m_state->display());
     const std::optional<Window> holder = m_state->focusHolder();
-    m_state->remembered = holder && !m_state->isOurs(*holder) ? holder : std::optional<Window>();
+    const bool worthReturning = holder && (*holder == PointerRoot || !m_state->isOurs(*holder));
+    m_state->remembered = worthReturning ? holder : std::optional<Window>();
 }
 
 void FocusReturn::giveBack()
@@ -124,11 +127,6 @@ void FocusReturn::giveBack()
     // The window may go away at any moment; what fails then is caught here, not fatal. The
     // trap's end also waits until the server has handled the requests.
     const ErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, *window, &attributes) == 0 ||
-        attributes.map_state != IsViewable) {
-        return;
-    }
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(display, &focus, &revertTo);
@@ -136,6 +134,15 @@ void FocusReturn::giveBack()
         focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
     if (!focusIsFree && !m_state->isOurs(focus)) {
         // Another application took the focus meanwhile, or ours never had it.
+        return;
+    }
+    if (*window == PointerRoot) {
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        return;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, *window, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
         return;
     }
     m_state->activate(*window);

@@ -36,12 +36,23 @@ void ForeignXWindow::takeFocus()
     XSync(m_display.get(), False);
 }
 
+void ForeignXWindow::letFocusFollowThePointer()
+{
+    XSetInputFocus(m_display.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(m_display.get(), False);
+}
+
 unsigned long ForeignXWindow::focusedWindow() const
 {
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(m_display.get(), &focus, &revertTo);
     return focus;
+}
+
+bool ForeignXWindow::focusFollowsThePointer() const
+{
+    return focusedWindow() == PointerRoot;
 }
 
 } // namespace vellumora::test

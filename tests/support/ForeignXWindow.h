@@ -25,8 +25,12 @@ public:
 
     // Gives this window the server's input focus.
     void takeFocus();
+    // Lets the keyboard follow the pointer (the focus PointerRoot), as sessions without a window
+    // manager often have it.
+    void letFocusFollowThePointer();
     // The window that holds the server's input focus now, whoever made it.
     [[nodiscard]] unsigned long focusedWindow() const;
+    [[nodiscard]] bool focusFollowsThePointer() const;
 
 private:
     struct Closer {

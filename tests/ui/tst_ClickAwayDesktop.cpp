@@ -68,6 +68,7 @@ private slots:
     void clickInAnotherWindowHidesAndReturnsTheFocus();
     void hidingByShortcutReturnsTheFocus();
     void focusHolderGoneMeanwhileIsLeftAlone();
+    void focusFollowingThePointerIsRestored();
 
 private:
     QString m_skipReason;
@@ -130,6 +131,20 @@ void ClickAwayDesktopTest::focusHolderGoneMeanwhileIsLeftAlone()
     QVERIFY(!fixture.controller.isVisible());
     QCOMPARE_NE(observer.focusedWindow(), goneWindow);
     QVERIFY(fixture.showAndTakeFocus());
+}
+
+void ClickAwayDesktopTest::focusFollowingThePointerIsRestored()
+{
+    test::ForeignXWindow other(otherWindowGeometry);
+    QVERIFY(other.isOpen());
+    other.letFocusFollowThePointer();
+    PanelFixture fixture;
+    QVERIFY(fixture.showAndTakeFocus());
+
+    fixture.controller.toggle();
+
+    QVERIFY(!fixture.controller.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(other.focusFollowsThePointer(), settleTimeoutMilliseconds);
 }
 
 int main(int argc, char** argv)
