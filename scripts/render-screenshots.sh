@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the lookup panel (idle, results, no match, unavailable; light and dark) on a private
-# Xvfb server into docs/. Builds only what the pictures need, in $BUILD_DIR (build-screenshots/
-# unless set).
+# Renders the lookup panel (idle, results, no match, unavailable; light and dark) and the settings
+# window (light and dark) on a private Xvfb server into docs/. Builds only what the pictures
+# need, in $BUILD_DIR (build-screenshots/ unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +9,8 @@ build_dir=${BUILD_DIR:-build-screenshots}
 if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build_dir" --parallel --target vellumora_panel_screenshots
+cmake --build "$build_dir" --parallel --target vellumora_panel_screenshots \
+    vellumora_settings_screenshots
 "$build_dir/tests/ui/vellumora_panel_screenshots" docs
-echo "Rendered the panel into docs/."
+"$build_dir/tests/ui/vellumora_settings_screenshots" docs
+echo "Rendered the panel and the settings window into docs/."

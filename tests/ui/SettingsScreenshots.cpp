@@ -1,0 +1,127 @@
+// Renders the settings window's content, in light and dark appearance, on the real X platform
+// of a private Xvfb server, into PNG files for the documentation. The About section shows the
+// data credit of the dictionary this build made.
+
+#include "app/AppSettings.h"
+#include "hotkey/PlatformKeyNames.h"
+#include "tests/support/XvfbServer.h"
+#include "ui/settings/ApplicationInfo.h"
+#include "ui/settings/HotKeyStatus.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/settings/SettingsWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPalette>
+#include <QSettings>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+using namespace vellumora;
+using namespace vellumora::settings;
+
+namespace {
+
+struct Appearance {
+    // The file's name in the output folder.
+    const char* fileName;
+    QPalette palette;
+};
+
+QPalette lightPalette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, QColor(246, 246, 248));
+    palette.setColor(QPalette::WindowText, QColor(24, 24, 28));
+    palette.setColor(QPalette::Text, QColor(24, 24, 28));
+    palette.setColor(QPalette::PlaceholderText, QColor(24, 24, 28, 150));
+    palette.setColor(QPalette::Button, QColor(252, 252, 253));
+    palette.setColor(QPalette::ButtonText, QColor(24, 24, 28));
+    palette.setColor(QPalette::Highlight, QColor(38, 117, 220));
+    palette.setColor(QPalette::Link, QColor(30, 100, 200));
+    return palette;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, QColor(36, 37, 40));
+    palette.setColor(QPalette::WindowText, QColor(238, 238, 240));
+    palette.setColor(QPalette::Base, QColor(28, 29, 32));
+    palette.setColor(QPalette::Text, QColor(238, 238, 240));
+    palette.setColor(QPalette::PlaceholderText, QColor(238, 238, 240, 150));
+    palette.setColor(QPalette::Button, QColor(58, 59, 64));
+    palette.setColor(QPalette::ButtonText, QColor(238, 238, 240));
+    palette.setColor(QPalette::Highlight, QColor(64, 140, 230));
+    palette.setColor(QPalette::Link, QColor(110, 170, 255));
+    return palette;
+}
+
+ApplicationInfo buildInformation()
+{
+    QFile file(QStringLiteral(VELLUMORA_INFO_PATH));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return ApplicationInfo::fromJson(file.readAll());
+}
+
+bool render(const Appearance& appearance, AppSettings& settings, const QDir& output)
+{
+    QApplication::setPalette(appearance.palette);
+    HotKeyStatusModel status;
+    status.setStatus({settings.hotKeyBinding(), {}, settings.hotKeyBinding()});
+    SettingsWindow window(std::make_unique<SettingsView>(settings, status, buildInformation()));
+    window.setWindowTitle(QStringLiteral("Vellumora Settings"));
+    window.resize(520, 460);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    return window.grab().toImage().save(output.filePath(QLatin1String(appearance.fileName)));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT-DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    // Started before the application, which connects to its display at construction.
+    const test::XvfbServer server;
+    const QString skipReason = test::prepareDesktopSession(server, {});
+    if (!skipReason.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(skipReason));
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    PlatformKeyNameTranslator keyNames;
+    QApplication::installTranslator(&keyNames);
+
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    if (!output.exists() && !QDir().mkpath(output.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // A store of its own, holding the default shortcut.
+    const QTemporaryDir directory;
+    QSettings file(directory.filePath(QStringLiteral("vellumora.conf")), QSettings::IniFormat);
+    AppSettings settings(file);
+    const Appearance appearances[] = {{"settings-window.png", lightPalette()},
+                                      {"settings-window-dark.png", darkPalette()}};
+    for (const Appearance& appearance : appearances) {
+        if (!render(appearance, settings, output)) {
+            std::fprintf(stderr, "could not render %s\n", appearance.fileName);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "hotkey/PlatformKeyNames.h"
+#include "ui/settings/HotKeyStatus.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vellumora;
+using namespace vellumora::settings;
+
+namespace {
+
+constexpr HotKeyBinding altSpace = HotKeyBinding::defaultBinding;
+constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
+constexpr HotKeyBinding bareSpace{49, 0};
+
+} // namespace
+
+Q_DECLARE_METATYPE(vellumora::settings::HotKeyStatus)
+
+// What the settings window says about the shortcut after each outcome of its registration.
+class SettingsHotKeyStatusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void describesTheOutcome_data();
+    void describesTheOutcome();
+    void equalStatusIsNotAnnounced();
+
+private:
+    PlatformKeyNameTranslator m_keyNames;
+};
+
+void SettingsHotKeyStatusTest::initTestCase()
+{
+    QVERIFY(QCoreApplication::installTranslator(&m_keyNames));
+}
+
+void SettingsHotKeyStatusTest::cleanupTestCase()
+{
+    QCoreApplication::removeTranslator(&m_keyNames);
+}
+
+void SettingsHotKeyStatusTest::describesTheOutcome_data()
+{
+    using Refusal = HotKeyStatus::Refusal;
+    QTest::addColumn<HotKeyStatus>("status");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the default, active")
+        << HotKeyStatus{altSpace, {}, altSpace} << "Alt-Space is active.";
+    QTest::newRow("a recorded shortcut, active")
+        << HotKeyStatus{controlShiftK, {}, controlShiftK} << "Ctrl-Shift-K is active.";
+    QTest::newRow("in use, the default instead")
+        << HotKeyStatus{controlShiftK, Refusal::inUse, altSpace}
+        << "Ctrl-Shift-K is in use by another application. Vellumora is using Alt-Space "
+           "instead.";
+    QTest::newRow("without a modifier, the default instead")
+        << HotKeyStatus{bareSpace, Refusal::invalid, altSpace}
+        << "Space cannot be a shortcut: it needs at least one modifier key. Vellumora is using "
+           "Alt-Space instead.";
+    QTest::newRow("the default in use, none")
+        << HotKeyStatus{altSpace, Refusal::inUse, {}}
+        << "Alt-Space is in use by another application. Vellumora has no shortcut; open it from "
+           "the application menu.";
+    QTest::newRow("both in use, none")
+        << HotKeyStatus{controlShiftK, Refusal::inUse, {}}
+        << "Ctrl-Shift-K is in use by another application. Alt-Space is in use by another "
+           "application too. Vellumora has no shortcut; open it from the application menu.";
+    QTest::newRow("without a modifier and the default in use, none")
+        << HotKeyStatus{bareSpace, Refusal::invalid, {}}
+        << "Space cannot be a shortcut: it needs at least one modifier key. Alt-Space is in use "
+           "by another application too. Vellumora has no shortcut; open it from the "
+           "application menu.";
+    // The default refused once and then registered on its second try.
+    QTest::newRow("the default, active on the second try")
+        << HotKeyStatus{altSpace, Refusal::inUse, altSpace} << "Alt-Space is active.";
+}
+
+void SettingsHotKeyStatusTest::describesTheOutcome()
+{
+    QFETCH(HotKeyStatus, status);
+    QFETCH(QString, text);
+
+    QCOMPARE(describe(status), text);
+}
+
+void SettingsHotKeyStatusTest::equalStatusIsNotAnnounced()
+{
+    HotKeyStatusModel model;
+    const QSignalSpy changes(&model, &HotKeyStatusModel::statusChanged);
+    QVERIFY(!model.status());
+
+    model.setStatus({controlShiftK, HotKeyStatus::Refusal::inUse, altSpace});
+    model.setStatus({controlShiftK, HotKeyStatus::Refusal::inUse, altSpace});
+    QCOMPARE(changes.count(), 1);
+
+    model.setStatus({controlShiftK, {}, controlShiftK});
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(model.status(), (HotKeyStatus{controlShiftK, {}, controlShiftK}));
+}
+
+QTEST_MAIN(SettingsHotKeyStatusTest)
+
+#include "tst_SettingsHotKeyStatus.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace vellumora::settings {
+
+// What the application information file written by the build says about the application and
+// the dictionary data it ships: the version shown in the About section and the credit of the
+// data. Every field is optional; the views leave out what is missing.
+struct ApplicationInfo {
+    struct DictionaryCredit {
+        QString text;
+        QString licenseName;
+        // Only web addresses (http or https) are kept; anything else is left out.
+        QUrl licenseUrl;
+        QString providerName;
+        QUrl providerUrl;
+    };
+
+    // The version when the file holds it as text.
+    std::optional<QString> version;
+    DictionaryCredit dictionaryCredit;
+
+    // Reads the file's JSON text; what is not JSON, or not of the expected types, is absent.
+    [[nodiscard]] static ApplicationInfo fromJson(const QByteArray& json);
+    // Reads "Info.json" from the application's resources; empty when there is none. Needs the
+    // application object.
+    [[nodiscard]] static ApplicationInfo load();
+};
+
+} // namespace vellumora::settings

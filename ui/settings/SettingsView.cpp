@@ -1,0 +1,88 @@
+#include "ui/settings/SettingsView.h"
+
+#include "app/AppSettings.h"
+#include "ui/settings/AboutView.h"
+#include "ui/settings/HotKeyRecorderView.h"
+#include "ui/settings/HotKeyStatusView.h"
+#include "ui/settings/SettingsStyle.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vellumora::settings {
+
+namespace {
+
+constexpr int padding = 24;
+constexpr int sectionSpacing = 20;
+constexpr int shortcutSpacing = 10;
+
+// A hairline across the content, in the text colour at low opacity so that it suits a light
+// and a dark window alike.
+class Divider final : public QWidget {
+public:
+    Divider()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor color = palette().color(QPalette::WindowText);
+        color.setAlphaF(0.15F);
+        QPainter(this).fillRect(rect(), color);
+    }
+};
+
+} // namespace
+
+SettingsView::SettingsView(AppSettings& settings, const HotKeyStatusModel& status,
+                           const ApplicationInfo& info, QWidget* parent)
+    : QWidget(parent)
+    , m_recorder(new HotKeyRecorderView(settings))
+    , m_status(new HotKeyStatusView(status))
+    , m_resetButton(new QPushButton(tr("Reset to Default (Option-Space)")))
+    , m_about(new AboutView(info))
+{
+    auto* const heading = new QLabel(tr("Lookup shortcut"));
+    heading->setFont(style::titleFont());
+
+    auto* const explanation =
+        new QLabel(tr("Press this keyboard combination in any application to summon the lookup "
+                      "panel. Click the field to change it; click again or press Escape to "
+                      "cancel."));
+    explanation->setFont(style::captionFont());
+    explanation->setWordWrap(true);
+    style::makeSecondary(*explanation);
+
+    m_resetButton->setAutoDefault(false);
+    m_resetButton->setFixedSize(m_resetButton->sizeHint() + style::buttonPadding);
+    // The recorder's own state is left alone: a recording in progress goes on.
+    connect(m_resetButton, &QPushButton::clicked, this,
+            [&settings] { settings.setHotKeyBinding(HotKeyBinding::defaultBinding); });
+
+    auto* const shortcut = new QVBoxLayout;
+    shortcut->setContentsMargins(0, 0, 0, 0);
+    shortcut->setSpacing(shortcutSpacing);
+    shortcut->addWidget(heading);
+    shortcut->addWidget(explanation);
+    shortcut->addWidget(m_recorder, 0, Qt::AlignLeading);
+    shortcut->addWidget(m_status);
+    shortcut->addWidget(m_resetButton, 0, Qt::AlignLeading);
+
+    auto* const column = new QVBoxLayout(this);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(sectionSpacing);
+    column->addLayout(shortcut);
+    column->addWidget(new Divider);
+    column->addWidget(m_about);
+    column->addStretch(1);
+
+    setMinimumSize(minimumContentSize);
+}
+
+} // namespace vellumora::settings

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace vellumora {
+class AppSettings;
+}
+
+namespace vellumora::settings {
+
+class AboutView;
+class HotKeyRecorderView;
+class HotKeyStatusModel;
+class HotKeyStatusView;
+struct ApplicationInfo;
+
+// The settings window's content: the shortcut section (a heading, what the shortcut does, the
+// recorder, whether the shortcut works, and a button that restores Alt-Space) and, below a
+// divider, the About section.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The smallest size at which everything fits, the window's minimum too.
+    static constexpr QSize minimumContentSize{480, 420};
+
+    // `settings` and `status` must outlive the view.
+    SettingsView(AppSettings& settings, const HotKeyStatusModel& status,
+                 const ApplicationInfo& info, QWidget* parent = nullptr);
+
+    [[nodiscard]] HotKeyRecorderView& recorder() const noexcept { return *m_recorder; }
+    [[nodiscard]] HotKeyStatusView& statusView() const noexcept { return *m_status; }
+    [[nodiscard]] QPushButton& resetButton() const noexcept { return *m_resetButton; }
+    [[nodiscard]] AboutView& aboutView() const noexcept { return *m_about; }
+
+private:
+    HotKeyRecorderView* const m_recorder;
+    HotKeyStatusView* const m_status;
+    QPushButton* const m_resetButton;
+    AboutView* const m_about;
+};
+
+} // namespace vellumora::settings

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSize>
+#include <memory>
+
+namespace vellumora {
+class AppSettings;
+}
+
+namespace vellumora::settings {
+
+class HotKeyStatusModel;
+class SettingsWindow;
+
+// Owns the settings window, which it creates on the first `show` and keeps for good: closing
+// the window only hides it, and every later `show` brings back the same window, where the user
+// left it, with the recorder as it was. Main thread only.
+class SettingsWindowController final {
+public:
+    static constexpr QSize initialSize{520, 460};
+    static constexpr QSize minimumSize{480, 420};
+
+    // `settings` and `status` must outlive the controller.
+    SettingsWindowController(AppSettings& settings, const HotKeyStatusModel& status);
+    SettingsWindowController(const SettingsWindowController&) = delete;
+    SettingsWindowController& operator=(const SettingsWindowController&) = delete;
+    ~SettingsWindowController();
+
+    // Shows the window, creating it centred on the screen under the pointer the first time, and
+    // brings it to the front with the keyboard focus.
+    void show();
+
+    // Null until the first `show`.
+    [[nodiscard]] SettingsWindow* window() const noexcept { return m_window.get(); }
+
+private:
+    [[nodiscard]] std::unique_ptr<SettingsWindow> makeWindow() const;
+
+    AppSettings& m_settings;
+    const HotKeyStatusModel& m_status;
+    std::unique_ptr<SettingsWindow> m_window;
+};
+
+} // namespace vellumora::settings
