@@ -197,7 +197,8 @@ void LookupPanelControllerTest::closingThePanelHidesAndDismisses()
     ControllerFixture fixture;
     fixture.controller.toggle();
 
-    QVERIFY(!fixture.controller.panel().close());
+    // Accepted: a refusal would stop the application's quitting.
+    QVERIFY(fixture.controller.panel().close());
 
     QVERIFY(!fixture.controller.isVisible());
     QCOMPARE(fixture.dismissals, 1);

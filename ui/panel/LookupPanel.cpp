@@ -27,10 +27,12 @@ LookupPanel::LookupPanel(std::unique_ptr<QWidget> content)
 
 void LookupPanel::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
+    // The controller hides the panel its own way; the close is then accepted, because quitting
+    // closes every window first and gives up at the first that refuses.
     if (onCloseRequest) {
         onCloseRequest();
     }
+    event->accept();
 }
 
 void LookupPanel::resizeEvent(QResizeEvent* event)

@@ -15,7 +15,7 @@ class LookupPanel final : public QWidget {
 public:
     explicit LookupPanel(std::unique_ptr<QWidget> content);
 
-    // Called instead of closing when the window manager or a key asks the panel to close, so
+    // Called when the window manager, a key or the application's quitting closes the panel, so
     // that its owner hides it the one way that also resets what it shows.
     std::function<void()> onCloseRequest;
 
