@@ -7,11 +7,15 @@
 #include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Sleep.h"
+#include "ui/panel/DesktopBackends.h"
+#include "ui/panel/FocusReturn.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
+#include "ui/settings/SettingsWindowController.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <chrono>
 #include <utility>
 
@@ -24,6 +28,41 @@ const log::Logger logger("AppDelegate");
 constexpr int resultLimit = 50;
 constexpr int substringFallbackThreshold = 10;
 constexpr std::chrono::milliseconds debounceInterval{50};
+
+// The desktop's return of the keyboard focus on hiding the panel, held back while `isHeldBack`:
+// when the settings window takes over from the panel, the keyboard is meant for it, not for the
+// window that the panel came over.
+class SettingsAwareFocusReturn final : public panel::FocusReturn {
+public:
+    SettingsAwareFocusReturn(std::unique_ptr<panel::FocusReturn> focusReturn,
+                             const bool& isHeldBack)
+        : m_focusReturn(std::move(focusReturn))
+        , m_isHeldBack(isHeldBack)
+    {
+    }
+
+    void remember() override { m_focusReturn->remember(); }
+    void giveBack() override
+    {
+        if (!m_isHeldBack) {
+            m_focusReturn->giveBack();
+        }
+    }
+
+private:
+    const std::unique_ptr<panel::FocusReturn> m_focusReturn;
+    const bool& m_isHeldBack;
+};
+
+settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
+{
+    switch (error.kind()) {
+    case HotKeyError::Kind::invalidModifiers: return settings::HotKeyStatus::Refusal::invalid;
+    case HotKeyError::Kind::registrationFailed: break;
+    }
+    // The desktop refuses a valid combination when another application has grabbed it.
+    return settings::HotKeyStatus::Refusal::inUse;
+}
 
 } // namespace
 
@@ -47,6 +86,12 @@ void AppDelegate::applicationDidFinishLaunching()
         }
     });
     logger.info("Vellumora launched.");
+    // Neither the stored shortcut nor the default works: without the window the user would have
+    // no way to learn it, nor to choose another.
+    if (const std::optional<settings::HotKeyStatus>& status = m_hotKeyStatus.status();
+        status && !status->active) {
+        openSettings();
+    }
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -98,7 +143,13 @@ std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
         },
         [relay](qreal height) { relay->report(height); });
 
-    auto controller = std::make_unique<panel::LookupPanelController>(std::move(rootView));
+    std::unique_ptr<panel::FocusReturn> focusReturn = panel::makeFocusReturn();
+    if (focusReturn) {
+        focusReturn = std::make_unique<SettingsAwareFocusReturn>(std::move(focusReturn),
+                                                                 m_isHandingFocusToSettings);
+    }
+    auto controller = std::make_unique<panel::LookupPanelController>(
+        std::move(rootView), nullptr, nullptr, std::move(focusReturn));
     relay->connect([target = QPointer(controller.get())](qreal height) {
         if (target) {
             target->applyContentHeight(height);
@@ -120,26 +171,44 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
             delegate->panelController().toggle();
         }
     };
+    settings::HotKeyStatus status{binding, std::nullopt, binding};
     try {
         m_hotKeyService.registerBinding(binding, pressAction);
+        m_hotKeyStatus.setStatus(status);
         return;
     } catch (const HotKeyError& error) {
         logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %s. Falling back to "
                      "the default (Option-Space).",
                      binding.keyCode, binding.modifiers, error.description());
+        status.refusal = refusalOf(error);
     }
     try {
         m_hotKeyService.registerBinding(HotKeyBinding::defaultBinding, pressAction);
+        status.active = HotKeyBinding::defaultBinding;
     } catch (const HotKeyError& error) {
         logger.error("The default hotkey also failed to register: %s. The panel can no longer be "
                      "summoned by keyboard.",
                      error.description());
+        status.active = std::nullopt;
     }
+    m_hotKeyStatus.setStatus(status);
+}
+
+settings::SettingsWindowController& AppDelegate::settingsWindowController()
+{
+    if (!m_settingsWindowController) {
+        m_settingsWindowController = std::make_unique<settings::SettingsWindowController>(
+            AppSettings::shared(), m_hotKeyStatus);
+    }
+    return *m_settingsWindowController;
 }
 
 void AppDelegate::openSettings()
 {
-    // With no settings window to bring forward, the action does its second half only.
+    // The window comes forward before the panel goes, so that the keyboard passes from one of
+    // ours to the other, and stays there.
+    settingsWindowController().show();
+    const QScopedValueRollback handingOver(m_isHandingFocusToSettings, true);
     panelController().hide();
 }
 

@@ -2,6 +2,7 @@
 
 #include "hotkey/HotKeyBinding.h"
 #include "hotkey/HotKeyService.h"
+#include "ui/settings/HotKeyStatus.h"
 
 #include <QObject>
 #include <memory>
@@ -15,11 +16,15 @@ namespace panel {
 class LookupPanelController;
 }
 
+namespace settings {
+class SettingsWindowController;
+}
+
 // The application's delegate: builds the lookup panel and its model, registers the stored
 // shortcut (falling back to Alt-Space), and routes what crosses between the parts: a press of
-// the shortcut toggles the panel, Escape hides it, a dismissal resets the model, a reported
-// content height sizes the panel, a changed setting re-registers the shortcut. Lives for the
-// whole run; main thread only.
+// the shortcut toggles the panel, Escape hides it, the settings button opens the settings window,
+// a dismissal resets the model, a reported content height sizes the panel, a changed setting
+// re-registers the shortcut. Lives for the whole run; main thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -31,7 +36,9 @@ public:
     ~AppDelegate() override;
 
     // Once the application object exists: creates the panel (opening the dictionary), registers
-    // the shortcut, listens for its changes and logs the launch. The panel stays hidden.
+    // the shortcut, listens for its changes and logs the launch. The panel stays hidden; the
+    // settings window opens when no shortcut could be registered, so that the user can choose
+    // another.
     void applicationDidFinishLaunching();
     // As the event loop ends: releases the shortcut, then hides the panel, which resets the model.
     void applicationWillTerminate();
@@ -43,14 +50,23 @@ public:
 
 private:
     LookupViewModel& viewModel();
+    settings::SettingsWindowController& settingsWindowController();
     panel::LookupPanelController& panelController();
     std::unique_ptr<panel::LookupPanelController> makePanelController();
 
-    // Registers `binding`; when that fails, logs why and registers the default instead.
+    // Registers `binding`; when that fails, logs why and registers the default instead. Either
+    // way the outcome becomes the shortcut's status.
     void registerHotKey(const HotKeyBinding& binding);
 
+    // What the settings window shows of the last registration; it outlives the window.
+    settings::HotKeyStatusModel m_hotKeyStatus;
+    // True while the panel hides for the settings window, which then keeps the keyboard. Read
+    // by the panel's return of the focus, so declared before the panel.
+    bool m_isHandingFocusToSettings = false;
     // Declared in this order so that the panel, whose views read the model, goes before it.
     std::unique_ptr<LookupViewModel> m_viewModel;
+    // Created by the first opening of the settings, which creates the window.
+    std::unique_ptr<settings::SettingsWindowController> m_settingsWindowController;
     std::unique_ptr<panel::LookupPanelController> m_panelController;
     HotKeyService m_hotKeyService;
 };

@@ -8,10 +8,14 @@ packages=(
     cmake ninja-build g++ pkg-config
     # libraries
     qt6-base-dev libsqlite3-dev libx11-dev libxi-dev
+    # drawing the application's SVG icon in the status area
+    libqt6svg6
     # the default dictionary's source data
     trans-de-en
     # desktop tests: a real X server, key presses, the clipboard
     xvfb xauth xdotool xclip x11-utils
+    # checking the installed launcher entry
+    desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/SingleInstanceProtocol.h"
+#include "app/SingleInstanceServer.h"
+
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace vellumora::single_instance {
+
+// Where the instance for one user and one X display is found: the socket it listens on and the
+// lock that starts hold while they decide who listens. Each display has its own, because the
+// shortcut is grabbed per X server.
+struct InstanceLocation {
+    QString socketPath;
+    QString lockPath;
+};
+
+// The location inside `runtimeDirectory` (which must be the user's own, mode 0700) for the
+// display named `display` as in DISPLAY (":0", ":0.0", "host:10.0").
+[[nodiscard]] InstanceLocation instanceLocation(const QString& runtimeDirectory,
+                                                const QByteArray& display);
+
+// The user's runtime directory (XDG_RUNTIME_DIR, or a private folder the toolkit creates),
+// checked to be the user's own and closed to others; nothing when there is no such folder.
+[[nodiscard]] std::optional<QString> runtimeDirectory();
+
+struct Timeouts {
+    // How long a start waits for another start that is deciding at the same moment.
+    std::chrono::milliseconds lock{10000};
+    // How long a second start waits for the running instance's acknowledgement.
+    std::chrono::milliseconds answer{10000};
+    // How long the running instance waits for a client's complete request.
+    std::chrono::milliseconds read{5000};
+};
+
+enum class ClaimOutcome {
+    // This process is the instance: `server` listens, and the start goes on.
+    primary,
+    // Another instance runs and has acted on the request: this start ends, successfully.
+    forwarded,
+    // Another instance holds the socket but did not answer, or another start kept the lock:
+    // this start must not go on (it would fight over the shortcut), and fails.
+    failed,
+    // The socket cannot be set up here: the start goes on without single-instance service.
+    standalone,
+};
+
+struct Claim {
+    ClaimOutcome outcome = ClaimOutcome::standalone;
+    std::unique_ptr<SingleInstanceServer> server; // for `primary` only
+    QString reason;                               // for `failed` and `standalone`
+};
+
+// Decides, under the lock, whether this start is the instance: forwards `request` to a running
+// instance, or else removes a socket left by a process that died and listens in its place.
+[[nodiscard]] Claim claim(const InstanceLocation& location, const ShowRequest& request,
+                          const Timeouts& timeouts = {});
+
+} // namespace vellumora::single_instance

@@ -1,0 +1,198 @@
+#include "core/DictionaryStore.h"
+#include "tests/e2e/ApplicationProcess.h"
+#include "tests/e2e/DesktopTools.h"
+#include "tests/support/WaitForLookup.h"
+#include "tests/support/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <utility>
+
+using namespace vellumora;
+using namespace vellumora::test;
+
+namespace {
+
+const QString cmakeCommand = QStringLiteral(VELLUMORA_CMAKE_COMMAND);
+const QString buildDirectory = QStringLiteral(VELLUMORA_BUILD_DIRECTORY);
+const QString panelTitle = QStringLiteral("Vellumora");
+const QString entryPath = QStringLiteral("share/applications/org.vellumora.Vellumora.desktop");
+
+struct ToolRun {
+    bool succeeded = false;
+    QString output;
+};
+
+// Bounds a hung tool; installing copies the whole dictionary.
+ToolRun run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            QString::fromLocal8Bit(process.readAllStandardOutput())};
+}
+
+bool press(const QString& keys)
+{
+    return desktop::xdotool({QStringLiteral("key"), keys});
+}
+
+} // namespace
+
+// The build installed into a prefix of the test's own, as a user installs it, and the installed
+// program started from elsewhere on an X server of the test's own.
+class InstallDesktopTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InstallDesktopTest(QString skipReason)
+        : m_skipReason(std::move(skipReason))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void installsEachFile_data();
+    void installsEachFile();
+    void launcherEntryIsValidAndStartsTheInstalledProgram();
+    void installedProgramFindsItsDictionary();
+
+private:
+    QString m_skipReason;
+    QTemporaryDir m_prefix;
+};
+
+void InstallDesktopTest::initTestCase()
+{
+    if (!m_skipReason.isEmpty()) {
+        QSKIP(qPrintable(m_skipReason));
+    }
+    QVERIFY(m_prefix.isValid());
+    const ToolRun install = run(cmakeCommand, {QStringLiteral("--install"), buildDirectory,
+                                               QStringLiteral("--prefix"), m_prefix.path()});
+    QVERIFY2(install.succeeded, qPrintable(install.output));
+}
+
+void InstallDesktopTest::installsEachFile_data()
+{
+    QTest::addColumn<QString>("path");
+
+    for (const char* path : {"bin/vellumora", "share/vellumora/Dictionary.sqlite3",
+                             "share/vellumora/Info.json", "share/vellumora/Dictionary-LICENSE.txt",
+                             "share/applications/org.vellumora.Vellumora.desktop",
+                             "share/icons/hicolor/scalable/apps/org.vellumora.Vellumora.svg"}) {
+        QTest::newRow(path) << QString::fromLatin1(path);
+    }
+}
+
+void InstallDesktopTest::installsEachFile()
+{
+    QFETCH(QString, path);
+
+    const QFileInfo file(QDir(m_prefix.path()).filePath(path));
+    QVERIFY(file.isFile());
+    QVERIFY(file.size() > 0);
+}
+
+void InstallDesktopTest::launcherEntryIsValidAndStartsTheInstalledProgram()
+{
+    const QString entry = QDir(m_prefix.path()).filePath(entryPath);
+    const ToolRun validation = run(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(validation.succeeded, qPrintable(validation.output));
+
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("Exec=") +
+                           QDir(m_prefix.path()).filePath(QStringLiteral("bin/vellumora"))));
+    QVERIFY(lines.contains(QStringLiteral("Icon=org.vellumora.Vellumora")));
+}
+
+void InstallDesktopTest::installedProgramFindsItsDictionary()
+{
+    const QDir prefix(m_prefix.path());
+    // What Return is to copy: the first translation of the first result.
+    DictionaryStore store(50, 10,
+                          prefix.filePath(QStringLiteral("share/vellumora/Dictionary.sqlite3")));
+    const std::optional<LookupReply> reply = waitForLookup(store, QStringLiteral("haus"));
+    QVERIFY(reply && !reply->results.isEmpty() &&
+            !reply->results.constFirst().translations.isEmpty());
+    const QString wanted = reply->results.constFirst().translations.constFirst();
+
+    // Started from a folder that has nothing to do with the installation.
+    const QTemporaryDir elsewhere;
+    const QTemporaryDir configHome;
+    const QTemporaryDir runtime;
+    QVERIFY(elsewhere.isValid() && configHome.isValid() && runtime.isValid());
+    const QString previousDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    ApplicationProcess application(prefix.filePath(QStringLiteral("bin/vellumora")),
+                                   QString::fromLocal8Bit(qgetenv("DISPLAY")), configHome.path());
+    const bool started = application.start();
+    qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY(QDir::setCurrent(previousDirectory));
+    QVERIFY(started);
+    QVERIFY2(application.waitForLine(logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
+                                             QStringLiteral("Vellumora launched."))),
+             qPrintable(application.standardError()));
+
+    QVERIFY(press(QStringLiteral("alt+space")));
+    std::optional<QString> panel;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            panel = desktop::windowOf(application.pid(), panelTitle);
+            return panel && desktop::focusedWindow() == panel;
+        },
+        eventTimeoutMilliseconds));
+    const int searchRowHeight =
+        desktop::windowState(*panel).value_or(desktop::WindowState{}).height;
+    QVERIFY(desktop::xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), "haus"}));
+    // The panel grows when the results are listed.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const std::optional<desktop::WindowState> state = desktop::windowState(*panel);
+            return state && state->height != searchRowHeight;
+        },
+        eventTimeoutMilliseconds));
+    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == wanted; },
+                            eventTimeoutMilliseconds));
+
+    application.sendSignal(SIGTERM);
+    QVERIFY(application.waitForExit());
+    QCOMPARE(application.exitCode(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    // Started before the application object and stopped after it.
+    const test::XvfbServer server;
+    QString skipReason = test::prepareDesktopSession(
+        server, {QStringLiteral("xdotool"), QStringLiteral("xclip"), QStringLiteral("xwininfo"),
+                 QStringLiteral("desktop-file-validate")});
+    if (skipReason.isEmpty() && QFileInfo(QStringLiteral("/dev/log")).exists()) {
+        // The application then logs to the system log, where the test cannot read it.
+        skipReason =
+            QStringLiteral("a system log is reachable, so the log is not on standard error");
+    }
+    QCoreApplication application(argc, argv);
+    InstallDesktopTest test(skipReason);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_InstallDesktop.moc"

@@ -1,0 +1,268 @@
+#include "app/SingleInstance.h"
+#include "tests/e2e/ApplicationProcess.h"
+#include "tests/e2e/DesktopTools.h"
+#include "tests/support/StartupMessageListener.h"
+#include "tests/support/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <utility>
+
+using namespace vellumora;
+using namespace vellumora::test;
+
+namespace {
+
+const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
+const QString panelTitle = QStringLiteral("Vellumora");
+
+QString launchedLine()
+{
+    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
+                   QStringLiteral("Vellumora launched."));
+}
+
+QString forwardedLine()
+{
+    return logLine(
+        QStringLiteral("SingleInstance"), QStringLiteral("info"),
+        QStringLiteral("Vellumora is already running; it was asked to show the lookup panel."));
+}
+
+QString askedLine()
+{
+    return logLine(QStringLiteral("SingleInstance"), QStringLiteral("info"),
+                   QStringLiteral("Another start of Vellumora asked to show the lookup panel."));
+}
+
+bool panelIsViewable(qint64 pid)
+{
+    const std::optional<QString> window = desktop::windowOf(pid, panelTitle);
+    return window && desktop::windowState(*window).value_or(desktop::WindowState{}).isViewable;
+}
+
+} // namespace
+
+// Starting the application's executable while it runs, on an X server and in a runtime folder
+// of the test's own: the running process shows its panel, the new one ends, and a process that
+// is gone does not stand in the way of the next.
+class SingleInstanceDesktopTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SingleInstanceDesktopTest(QString skipReason)
+        : m_skipReason(std::move(skipReason))
+    {
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void secondStartShowsThePanelOfTheFirst_data();
+    void secondStartShowsThePanelOfTheFirst();
+    void launchEndsTheLaunchersFeedback();
+    void startAfterAKilledInstanceWorksAtOnce();
+    void startAfterTerminationIsTheNextInstance();
+
+private:
+    [[nodiscard]] std::unique_ptr<ApplicationProcess> makeProcess() const;
+    // Starts the application and waits for its launch message.
+    [[nodiscard]] std::unique_ptr<ApplicationProcess> launch() const;
+    // Starts the application while another instance runs and expects it to end successfully
+    // without having launched.
+    static void startForwarding(ApplicationProcess& second);
+    [[nodiscard]] QString socketPath() const;
+
+    QString m_skipReason;
+    std::unique_ptr<QTemporaryDir> m_configHome;
+    std::unique_ptr<QTemporaryDir> m_runtime;
+};
+
+void SingleInstanceDesktopTest::init()
+{
+    if (!m_skipReason.isEmpty()) {
+        QSKIP(qPrintable(m_skipReason));
+    }
+    m_configHome = std::make_unique<QTemporaryDir>();
+    m_runtime = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_configHome->isValid() && m_runtime->isValid());
+    // Inherited by the processes started from here on; a folder per test keeps them apart from
+    // every other instance on this machine.
+    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
+}
+
+void SingleInstanceDesktopTest::cleanup()
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    m_runtime.reset();
+    m_configHome.reset();
+}
+
+std::unique_ptr<ApplicationProcess> SingleInstanceDesktopTest::makeProcess() const
+{
+    return std::make_unique<ApplicationProcess>(
+        applicationPath, QString::fromLocal8Bit(qgetenv("DISPLAY")), m_configHome->path());
+}
+
+std::unique_ptr<ApplicationProcess> SingleInstanceDesktopTest::launch() const
+{
+    std::unique_ptr<ApplicationProcess> application = makeProcess();
+    if (!application->start() || !application->waitForLine(launchedLine())) {
+        qWarning().noquote() << application->standardError();
+        return nullptr;
+    }
+    return application;
+}
+
+void SingleInstanceDesktopTest::startForwarding(ApplicationProcess& second)
+{
+    QVERIFY(second.start());
+    QVERIFY(second.waitForExit());
+    const QString log = second.standardError();
+    if (second.exitCode() != 0) {
+        qWarning().noquote() << log;
+    }
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(log.split(QLatin1Char('\n')).contains(forwardedLine()));
+    // It never got as far as registering the shortcut.
+    QVERIFY(!log.contains(launchedLine()));
+}
+
+QString SingleInstanceDesktopTest::socketPath() const
+{
+    return single_instance::instanceLocation(m_runtime->path(), qgetenv("DISPLAY")).socketPath;
+}
+
+void SingleInstanceDesktopTest::secondStartShowsThePanelOfTheFirst_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<QByteArray>("startupId");
+
+    QTest::newRow("hidden panel, from a terminal") << false << QByteArray();
+    QTest::newRow("hidden panel, from a launcher") << false << QByteArray("launcher-1_TIME42");
+    QTest::newRow("shown panel stays") << true << QByteArray();
+}
+
+void SingleInstanceDesktopTest::secondStartShowsThePanelOfTheFirst()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(QByteArray, startupId);
+    const std::unique_ptr<ApplicationProcess> first = launch();
+    QVERIFY(first);
+    if (shownBefore) {
+        QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+        QVERIFY(QTest::qWaitFor([&] { return panelIsViewable(first->pid()); },
+                                eventTimeoutMilliseconds));
+    } else {
+        QVERIFY(!panelIsViewable(first->pid()));
+    }
+
+    if (!startupId.isEmpty()) {
+        qputenv("DESKTOP_STARTUP_ID", startupId);
+    }
+    StartupMessageListener launcher;
+    QVERIFY(launcher.isOpen());
+    const std::unique_ptr<ApplicationProcess> second = makeProcess();
+    startForwarding(*second);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    QVERIFY(first->waitForLine(askedLine()));
+    if (!startupId.isEmpty()) {
+        // The first instance, which shows the panel, ends the feedback of the second start.
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.messages(), QByteArrayList{"remove: ID=" + startupId},
+                                  eventTimeoutMilliseconds);
+    }
+    QVERIFY(
+        QTest::qWaitFor([&] { return panelIsViewable(first->pid()); }, eventTimeoutMilliseconds));
+    QVERIFY(first->isRunning());
+    first->sendSignal(SIGTERM);
+    QVERIFY(first->waitForExit());
+    QCOMPARE(first->exitCode(), 0);
+}
+
+void SingleInstanceDesktopTest::launchEndsTheLaunchersFeedback()
+{
+    // The first start shows no window, so nothing else would tell the launcher it is done.
+    const QByteArray startupId("launcher-7_TIME7");
+    qputenv("DESKTOP_STARTUP_ID", startupId);
+    StartupMessageListener launcher;
+    QVERIFY(launcher.isOpen());
+
+    const std::unique_ptr<ApplicationProcess> application = launch();
+
+    QVERIFY(application);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.messages(), QByteArrayList{"remove: ID=" + startupId},
+                              eventTimeoutMilliseconds);
+}
+
+void SingleInstanceDesktopTest::startAfterAKilledInstanceWorksAtOnce()
+{
+    const std::unique_ptr<ApplicationProcess> killed = launch();
+    QVERIFY(killed);
+    killed->sendSignal(SIGKILL);
+    QVERIFY(killed->waitForExit());
+    QCOMPARE(killed->exitStatus(), QProcess::CrashExit);
+    // What it leaves behind: a socket that nobody listens on.
+    QVERIFY(QFileInfo::exists(socketPath()));
+
+    const std::unique_ptr<ApplicationProcess> next = launch();
+    QVERIFY(next);
+    // It holds the shortcut the killed one had,
+    QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+    QVERIFY(
+        QTest::qWaitFor([&] { return panelIsViewable(next->pid()); }, eventTimeoutMilliseconds));
+    // and answers the start after it.
+    const std::unique_ptr<ApplicationProcess> third = makeProcess();
+    startForwarding(*third);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(next->waitForLine(askedLine()));
+    next->sendSignal(SIGTERM);
+    QVERIFY(next->waitForExit());
+    QCOMPARE(next->exitCode(), 0);
+}
+
+void SingleInstanceDesktopTest::startAfterTerminationIsTheNextInstance()
+{
+    const std::unique_ptr<ApplicationProcess> first = launch();
+    QVERIFY(first);
+    QVERIFY(QFileInfo::exists(socketPath()));
+    first->sendSignal(SIGTERM);
+    QVERIFY(first->waitForExit());
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first->exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(socketPath()));
+
+    const std::unique_ptr<ApplicationProcess> next = launch();
+    QVERIFY(next);
+    next->sendSignal(SIGTERM);
+    QVERIFY(next->waitForExit());
+    QCOMPARE(next->exitCode(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    // Started before the application object and stopped after it.
+    const test::XvfbServer server;
+    QString skipReason = test::prepareDesktopSession(
+        server, {QStringLiteral("xdotool"), QStringLiteral("xwininfo")});
+    if (skipReason.isEmpty() && QFileInfo(QStringLiteral("/dev/log")).exists()) {
+        // The application then logs to the system log, where the test cannot read it.
+        skipReason =
+            QStringLiteral("a system log is reachable, so the log is not on standard error");
+    }
+    QCoreApplication application(argc, argv);
+    SingleInstanceDesktopTest test(skipReason);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SingleInstanceDesktop.moc"
