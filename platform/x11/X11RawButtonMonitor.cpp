@@ -1,7 +1,7 @@
 #include "platform/x11/X11RawButtonMonitor.h"
 
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11WindowTree.h"
+#include "platform/x11/X11ErrorTrap.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <utility>
 
 namespace vellumora::x11 {
@@ -113,23 +112,31 @@ void RawButtonMonitor::State::handle(XEvent& event)
 bool RawButtonMonitor::State::pointerIsOver(const OwnWindows& windows) const
 {
     Display* const display = connection.display();
-    Window root = None;
-    Window child = None;
-    int rootX = 0;
-    int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int modifiers = 0;
-    // The raw event carries no position; the pointer has hardly moved since the press.
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
-                      &windowY, &modifiers) == False ||
-        child == None) {
-        return false;
-    }
     const std::vector<unsigned long> own = windows ? windows() : std::vector<unsigned long>{};
-    return std::any_of(own.begin(), own.end(), [display, child](unsigned long window) {
-        return rootChildOf(display, window) == std::optional<unsigned long>(child);
-    });
+    // The raw event carries no position; the pointer has hardly moved since the press. From the
+    // root down to the innermost window under the pointer, any of ours counts: a window of ours
+    // may sit in a window manager's frame, or in another client's window as a status-area icon
+    // does. A window that goes away meanwhile ends the walk with an X error caught here.
+    const ErrorTrap trap(display);
+    Window window = DefaultRootWindow(display);
+    for (;;) {
+        Window root = None;
+        Window child = None;
+        int rootX = 0;
+        int rootY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int modifiers = 0;
+        if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                          &modifiers) == False ||
+            child == None) {
+            return false;
+        }
+        if (std::find(own.begin(), own.end(), child) != own.end()) {
+            return true;
+        }
+        window = child;
+    }
 }
 
 void RawButtonMonitor::State::stop(std::uint64_t token)

@@ -43,8 +43,8 @@ public:
     RawButtonMonitor& operator=(const RawButtonMonitor&) = delete;
     ~RawButtonMonitor();
 
-    // Reports presses outside `ownWindows` (and the windows a window manager put around them)
-    // to `onPress` until the returned watch goes. The watch may outlive the monitor.
+    // Reports presses outside `ownWindows` to `onPress` until the returned watch goes; a press
+    // inside a window nested in one of them counts as inside. The watch may outlive the monitor.
     [[nodiscard]] std::unique_ptr<Watch> watch(OwnWindows ownWindows, PressHandler onPress);
 
 private:

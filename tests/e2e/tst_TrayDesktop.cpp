@@ -169,14 +169,11 @@ void TrayDesktopTest::clickShowsThePanelAndQuitEndsCleanly()
     QVERIFY(QTest::qWaitFor([&] { return panelIsViewable(application.pid()); },
                             eventTimeoutMilliseconds));
 
-    // Put away before the menu is opened.
-    QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    QVERIFY(QTest::qWaitFor([&] { return !panelIsViewable(application.pid()); },
-                            eventTimeoutMilliseconds));
-
+    // The icon is ours: opening its menu is no click elsewhere, and the panel stays.
     QVERIFY(clickIcon(*icon, QStringLiteral("3")));
     QVERIFY(QTest::qWaitFor([&] { return menuIsShown(application.pid(), *icon); },
                             eventTimeoutMilliseconds));
+    QVERIFY(panelIsViewable(application.pid()));
     // The menu opens with nothing selected; Up selects its last entry, "Quit Vellumora".
     QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("Up")}));
     QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")}));

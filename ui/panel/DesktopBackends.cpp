@@ -22,11 +22,12 @@ bool runsOnX()
 }
 
 // The X ids of every window of ours that has one, shown or not: a panel hidden a moment ago
-// may still hold the focus until the server has handled its unmapping.
+// may still hold the focus until the server has handled its unmapping. Not only top-level
+// ones: the status-area icon lives inside another client's window.
 std::vector<unsigned long> ownWindowIds()
 {
     std::vector<unsigned long> ids;
-    for (const QWindow* const window : QGuiApplication::topLevelWindows()) {
+    for (const QWindow* const window : QGuiApplication::allWindows()) {
         if (window->handle() != nullptr) {
             ids.push_back(static_cast<unsigned long>(window->winId()));
         }
