@@ -65,4 +65,10 @@ QString logLine(const QString& category, const QString& level, const QString& te
     return QStringLiteral("org.vellumora.Vellumora [%1] %2: %3").arg(category, level, text);
 }
 
+QString launchedLine()
+{
+    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
+                   QStringLiteral("Vellumora launched."));
+}
+
 } // namespace vellumora::test

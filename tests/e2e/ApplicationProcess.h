@@ -42,6 +42,9 @@ private:
 // A log line of the application as it appears on standard error.
 [[nodiscard]] QString logLine(const QString& category, const QString& level, const QString& text);
 
+// The line the application logs once it has launched and registered its shortcut.
+[[nodiscard]] QString launchedLine();
+
 // Generous, for a sanitized build on a loaded machine: this bounds a failure, not the timing.
 inline constexpr int eventTimeoutMilliseconds = 30000;
 

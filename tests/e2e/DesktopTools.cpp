@@ -99,4 +99,10 @@ std::optional<QString> focusedWindow()
     return firstWindowId(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}));
 }
 
+bool panelIsViewable(qint64 pid)
+{
+    const std::optional<QString> window = windowOf(pid, panelTitle);
+    return window && windowState(*window).value_or(WindowState{}).isViewable;
+}
+
 } // namespace vellumora::test::desktop

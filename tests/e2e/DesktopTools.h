@@ -24,12 +24,18 @@ namespace desktop {
 // to case, as xdotool does), as an X window id.
 [[nodiscard]] std::optional<QString> windowOf(qint64 pid, const QString& title);
 
+// The lookup panel's title, by which it is found.
+inline const QString panelTitle = QStringLiteral("Vellumora");
+
 struct WindowState {
     bool isViewable = false;
     int height = 0;
 };
 // What xwininfo reports of window `windowId`; nothing when the window is gone.
 [[nodiscard]] std::optional<WindowState> windowState(const QString& windowId);
+
+// Whether process `pid` shows its lookup panel.
+[[nodiscard]] bool panelIsViewable(qint64 pid);
 
 // The window with the keyboard focus, as an X window id.
 [[nodiscard]] std::optional<QString> focusedWindow();

@@ -24,13 +24,6 @@ namespace {
 
 const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
 const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
-const QString panelTitle = QStringLiteral("Vellumora");
-
-QString launchedLine()
-{
-    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
-                   QStringLiteral("Vellumora launched."));
-}
 
 QString fallbackLine(unsigned int keyCode, unsigned int modifiers)
 {
@@ -150,7 +143,7 @@ ApplicationDesktopTest::waitForPanel(ApplicationProcess& application, bool isVie
         [&] {
             if (m_panelWindow.isEmpty()) {
                 m_panelWindow =
-                    desktop::windowOf(application.pid(), panelTitle).value_or(QString());
+                    desktop::windowOf(application.pid(), desktop::panelTitle).value_or(QString());
             }
             if (m_panelWindow.isEmpty()) {
                 // Not created before its first showing.

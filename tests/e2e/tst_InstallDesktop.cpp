@@ -22,7 +22,6 @@ namespace {
 
 const QString cmakeCommand = QStringLiteral(VELLUMORA_CMAKE_COMMAND);
 const QString buildDirectory = QStringLiteral(VELLUMORA_BUILD_DIRECTORY);
-const QString panelTitle = QStringLiteral("Vellumora");
 const QString entryPath = QStringLiteral("share/applications/org.vellumora.Vellumora.desktop");
 
 struct ToolRun {
@@ -146,15 +145,13 @@ void InstallDesktopTest::installedProgramFindsItsDictionary()
     qunsetenv("XDG_RUNTIME_DIR");
     QVERIFY(QDir::setCurrent(previousDirectory));
     QVERIFY(started);
-    QVERIFY2(application.waitForLine(logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
-                                             QStringLiteral("Vellumora launched."))),
-             qPrintable(application.standardError()));
+    QVERIFY2(application.waitForLine(launchedLine()), qPrintable(application.standardError()));
 
     QVERIFY(press(QStringLiteral("alt+space")));
     std::optional<QString> panel;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            panel = desktop::windowOf(application.pid(), panelTitle);
+            panel = desktop::windowOf(application.pid(), desktop::panelTitle);
             return panel && desktop::focusedWindow() == panel;
         },
         eventTimeoutMilliseconds));

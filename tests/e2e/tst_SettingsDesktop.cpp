@@ -20,14 +20,7 @@ using namespace vellumora::test;
 namespace {
 
 const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
-const QString panelTitle = QStringLiteral("Vellumora");
 const QString settingsTitle = QStringLiteral("Vellumora Settings");
-
-QString launchedLine()
-{
-    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
-                   QStringLiteral("Vellumora launched."));
-}
 
 bool press(const QString& keys)
 {
@@ -179,14 +172,14 @@ bool SettingsDesktopTest::summonPanel(const ApplicationProcess& application,
     if (!press(shortcut)) {
         return false;
     }
-    const std::optional<QString> panel = waitForWindow(application, panelTitle, true);
+    const std::optional<QString> panel = waitForWindow(application, desktop::panelTitle, true);
     return panel && waitForFocus(*panel);
 }
 
 bool SettingsDesktopTest::dismissPanel(const ApplicationProcess& application)
 {
     return press(QStringLiteral("Escape")) &&
-           waitForWindow(application, panelTitle, false).has_value();
+           waitForWindow(application, desktop::panelTitle, false).has_value();
 }
 
 std::optional<QString> SettingsDesktopTest::openSettings(const ApplicationProcess& application,
@@ -227,7 +220,7 @@ void SettingsDesktopTest::ctrlCommaInThePanelOpensTheSettings()
 
     const std::optional<QString> settings = waitForWindow(*application, settingsTitle, true);
     QVERIFY(settings);
-    QVERIFY(waitForWindow(*application, panelTitle, false));
+    QVERIFY(waitForWindow(*application, desktop::panelTitle, false));
     // The keyboard stays with the settings window, not with the window the panel came over.
     QVERIFY(waitForFocus(*settings));
     terminateCleanly(*application);

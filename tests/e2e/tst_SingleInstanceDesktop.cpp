@@ -18,13 +18,6 @@ using namespace vellumora::test;
 namespace {
 
 const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
-const QString panelTitle = QStringLiteral("Vellumora");
-
-QString launchedLine()
-{
-    return logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
-                   QStringLiteral("Vellumora launched."));
-}
 
 QString forwardedLine()
 {
@@ -37,12 +30,6 @@ QString askedLine()
 {
     return logLine(QStringLiteral("SingleInstance"), QStringLiteral("info"),
                    QStringLiteral("Another start of Vellumora asked to show the lookup panel."));
-}
-
-bool panelIsViewable(qint64 pid)
-{
-    const std::optional<QString> window = desktop::windowOf(pid, panelTitle);
-    return window && desktop::windowState(*window).value_or(desktop::WindowState{}).isViewable;
 }
 
 } // namespace
@@ -157,10 +144,10 @@ void SingleInstanceDesktopTest::secondStartShowsThePanelOfTheFirst()
     QVERIFY(first);
     if (shownBefore) {
         QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
-        QVERIFY(QTest::qWaitFor([&] { return panelIsViewable(first->pid()); },
+        QVERIFY(QTest::qWaitFor([&] { return desktop::panelIsViewable(first->pid()); },
                                 eventTimeoutMilliseconds));
     } else {
-        QVERIFY(!panelIsViewable(first->pid()));
+        QVERIFY(!desktop::panelIsViewable(first->pid()));
     }
 
     if (!startupId.isEmpty()) {
@@ -180,8 +167,8 @@ void SingleInstanceDesktopTest::secondStartShowsThePanelOfTheFirst()
         QTRY_COMPARE_WITH_TIMEOUT(launcher.messages(), QByteArrayList{"remove: ID=" + startupId},
                                   eventTimeoutMilliseconds);
     }
-    QVERIFY(
-        QTest::qWaitFor([&] { return panelIsViewable(first->pid()); }, eventTimeoutMilliseconds));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::panelIsViewable(first->pid()); },
+                            eventTimeoutMilliseconds));
     QVERIFY(first->isRunning());
     first->sendSignal(SIGTERM);
     QVERIFY(first->waitForExit());
@@ -217,8 +204,8 @@ void SingleInstanceDesktopTest::startAfterAKilledInstanceWorksAtOnce()
     QVERIFY(next);
     // It holds the shortcut the killed one had,
     QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
-    QVERIFY(
-        QTest::qWaitFor([&] { return panelIsViewable(next->pid()); }, eventTimeoutMilliseconds));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::panelIsViewable(next->pid()); },
+                            eventTimeoutMilliseconds));
     // and answers the start after it.
     const std::unique_ptr<ApplicationProcess> third = makeProcess();
     startForwarding(*third);

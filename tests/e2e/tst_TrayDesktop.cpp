@@ -88,12 +88,6 @@ private:
     std::optional<Window> m_icon;
 };
 
-bool panelIsViewable(qint64 pid)
-{
-    const std::optional<QString> window = desktop::windowOf(pid, QStringLiteral("Vellumora"));
-    return window && desktop::windowState(*window).value_or(desktop::WindowState{}).isViewable;
-}
-
 // True once a window of process `pid` other than its icon is on screen: with the panel put
 // away, that is the icon's menu.
 bool menuIsShown(qint64 pid, Window icon)
@@ -159,21 +153,20 @@ void TrayDesktopTest::clickShowsThePanelAndQuitEndsCleanly()
     ApplicationProcess application(applicationPath, QString::fromLocal8Bit(qgetenv("DISPLAY")),
                                    m_configHome->path());
     QVERIFY(application.start());
-    QVERIFY(application.waitForLine(logLine(QStringLiteral("AppDelegate"), QStringLiteral("info"),
-                                            QStringLiteral("Vellumora launched."))));
+    QVERIFY(application.waitForLine(launchedLine()));
     std::optional<Window> icon;
     QVERIFY(QTest::qWaitFor([&] { return (icon = statusArea.dockedIcon()).has_value(); },
                             eventTimeoutMilliseconds));
 
     QVERIFY(clickIcon(*icon, QStringLiteral("1")));
-    QVERIFY(QTest::qWaitFor([&] { return panelIsViewable(application.pid()); },
+    QVERIFY(QTest::qWaitFor([&] { return desktop::panelIsViewable(application.pid()); },
                             eventTimeoutMilliseconds));
 
     // The icon is ours: opening its menu is no click elsewhere, and the panel stays.
     QVERIFY(clickIcon(*icon, QStringLiteral("3")));
     QVERIFY(QTest::qWaitFor([&] { return menuIsShown(application.pid(), *icon); },
                             eventTimeoutMilliseconds));
-    QVERIFY(panelIsViewable(application.pid()));
+    QVERIFY(desktop::panelIsViewable(application.pid()));
     // The menu opens with nothing selected; Up selects its last entry, "Quit Vellumora".
     QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("Up")}));
     QVERIFY(desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
