@@ -166,14 +166,16 @@ std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
 void AppDelegate::registerHotKey(const HotKeyBinding& binding)
 {
     const QPointer<AppDelegate> delegate(this);
-    const auto pressAction = [delegate] {
-        if (delegate) {
-            delegate->panelController().toggle();
-        }
+    const auto pressActionFor = [delegate](const HotKeyBinding& pressed) {
+        return [delegate, pressed] {
+            if (delegate) {
+                delegate->shortcutPressed(pressed);
+            }
+        };
     };
     settings::HotKeyStatus status{binding, std::nullopt, binding};
     try {
-        m_hotKeyService.registerBinding(binding, pressAction);
+        m_hotKeyService.registerBinding(binding, pressActionFor(binding));
         m_hotKeyStatus.setStatus(status);
         return;
     } catch (const HotKeyError& error) {
@@ -183,7 +185,8 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
         status.refusal = refusalOf(error);
     }
     try {
-        m_hotKeyService.registerBinding(HotKeyBinding::defaultBinding, pressAction);
+        m_hotKeyService.registerBinding(HotKeyBinding::defaultBinding,
+                                        pressActionFor(HotKeyBinding::defaultBinding));
         status.active = HotKeyBinding::defaultBinding;
     } catch (const HotKeyError& error) {
         logger.error("The default hotkey also failed to register: %s. The panel can no longer be "
@@ -192,6 +195,15 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
         status.active = std::nullopt;
     }
     m_hotKeyStatus.setStatus(status);
+}
+
+void AppDelegate::shortcutPressed(const HotKeyBinding& binding)
+{
+    // While a new shortcut is being recorded, the keys of the one in force are a recording.
+    if (m_settingsWindowController && m_settingsWindowController->recordShortcutPress(binding)) {
+        return;
+    }
+    panelController().toggle();
 }
 
 settings::SettingsWindowController& AppDelegate::settingsWindowController()

@@ -57,6 +57,9 @@ private:
     // Registers `binding`; when that fails, logs why and registers the default instead. Either
     // way the outcome becomes the shortcut's status.
     void registerHotKey(const HotKeyBinding& binding);
+    // A press of the registered shortcut `binding`: toggles the panel, unless the settings are
+    // recording a new shortcut, which then takes the press.
+    void shortcutPressed(const HotKeyBinding& binding);
 
     // What the settings window shows of the last registration; it outlives the window.
     settings::HotKeyStatusModel m_hotKeyStatus;

@@ -21,9 +21,19 @@ ShortcutHolder::~ShortcutHolder() = default;
 
 bool ShortcutHolder::grabAltSpace()
 {
+    return grab(XK_space, Mod1Mask);
+}
+
+bool ShortcutHolder::grabControlShiftK()
+{
+    return grab(XK_k, ControlMask | ShiftMask);
+}
+
+bool ShortcutHolder::grab(unsigned long keySymbol, unsigned int modifiers)
+{
     Display* const display = m_display.get();
     x11::ErrorTrap trap(display);
-    XGrabKey(display, XKeysymToKeycode(display, XK_space), Mod1Mask, DefaultRootWindow(display),
+    XGrabKey(display, XKeysymToKeycode(display, keySymbol), modifiers, DefaultRootWindow(display),
              False, GrabModeAsync, GrabModeAsync);
     return trap.sync() == 0;
 }

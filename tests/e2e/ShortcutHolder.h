@@ -6,8 +6,8 @@ struct _XDisplay;
 
 namespace vellumora::test {
 
-// Another X client that tries to take Alt-Space for itself, on the display in DISPLAY. What it
-// takes it holds until it goes.
+// Another X client that tries to take a shortcut for itself, on the display in DISPLAY. What
+// it takes it holds until it goes.
 class ShortcutHolder {
 public:
     ShortcutHolder();
@@ -19,8 +19,12 @@ public:
     // Grabs Alt-Space on the root window; true when the server grants it, false when another
     // client holds it.
     [[nodiscard]] bool grabAltSpace();
+    // The same for Ctrl-Shift-K.
+    [[nodiscard]] bool grabControlShiftK();
 
 private:
+    [[nodiscard]] bool grab(unsigned long keySymbol, unsigned int modifiers);
+
     struct Closer {
         void operator()(_XDisplay* display) const noexcept;
     };

@@ -54,6 +54,7 @@ private slots:
     void ctrlCommaInThePanelOpensTheSettings();
     void recordedShortcutReplacesAltSpace();
     void resetBringsBackAltSpace();
+    void shortcutInForceIsRecordedNotSummoning();
     void keysThatCloseTheWindow_data();
     void keysThatCloseTheWindow();
     void noShortcutAtStartOpensTheSettings();
@@ -258,6 +259,27 @@ void SettingsDesktopTest::recordedShortcutReplacesAltSpace()
     QVERIFY(!restarted->standardError().contains(QStringLiteral("failed to register")));
     QVERIFY(summonPanel(*restarted, QStringLiteral("ctrl+shift+k")));
     terminateCleanly(*restarted);
+}
+
+void SettingsDesktopTest::shortcutInForceIsRecordedNotSummoning()
+{
+    // Ctrl-Shift-K is stored but held by another client, so Alt-Space works in its place; the
+    // desktop hands Alt-Space to the application's grab, never to the settings window.
+    store({40, 0x1200});
+    ShortcutHolder other;
+    QVERIFY(other.isConnected());
+    QVERIFY(other.grabControlShiftK());
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    QVERIFY(openSettings(*application));
+
+    QVERIFY(press(QStringLiteral("space")));
+    QVERIFY(press(QStringLiteral("alt+space")));
+
+    const StoredBinding altSpace{49, 0x800};
+    QVERIFY(QTest::qWaitFor([&] { return storedBinding() == altSpace; }, eventTimeoutMilliseconds));
+    QVERIFY(!desktop::panelIsViewable(application->pid()));
+    terminateCleanly(*application);
 }
 
 void SettingsDesktopTest::resetBringsBackAltSpace()

@@ -95,6 +95,7 @@ private slots:
     void storedCombinationRecordedAgainChangesNothing();
     void leavingTheScreenWhileRecording();
     void followsChangesMadeElsewhere();
+    void grabbedPressCountsOnlyWhileRecording();
 
 private:
     PlatformKeyNameTranslator m_keyNames;
@@ -342,6 +343,22 @@ void HotKeyRecorderViewTest::storedCombinationRecordedAgainChangesNothing()
     QCOMPARE(fixture.kind(), RecorderState::Kind::idle);
     QVERIFY(!fixture.recorder->isMonitoring());
     QVERIFY(fixture.window.presses.isEmpty());
+}
+
+void HotKeyRecorderViewTest::grabbedPressCountsOnlyWhileRecording()
+{
+    RecorderFixture fixture;
+
+    QVERIFY(!fixture.recorder->recordGrabbedPress(HotKeyBinding::defaultBinding));
+    QCOMPARE(fixture.stored(), initialBinding);
+
+    fixture.click();
+    QVERIFY(fixture.recorder->recordGrabbedPress(HotKeyBinding::defaultBinding));
+
+    QCOMPARE(fixture.stored(), HotKeyBinding::defaultBinding);
+    QCOMPARE(fixture.listenerCalls, 1);
+    QCOMPARE(fixture.kind(), RecorderState::Kind::idle);
+    QVERIFY(!fixture.recorder->isMonitoring());
 }
 
 void HotKeyRecorderViewTest::leavingTheScreenWhileRecording()

@@ -85,10 +85,7 @@ bool HotKeyRecorderView::handleKeyPress(const QKeyEvent& event)
     case RecordedKey::Kind::modifierKey: return true;
     case RecordedKey::Kind::combination:
         if (key.binding.isValid()) {
-            m_settings.setHotKeyBinding(
-                {key.binding.keyCode, key.binding.modifiers & modifierMask});
-            m_monitor->stop();
-            setState(RecorderState::idle());
+            store(key.binding);
         } else {
             setState(RecorderState::error(
                 tr("Add at least one modifier key (Command, Option, Control, or Shift).")));
@@ -102,6 +99,22 @@ bool HotKeyRecorderView::handleKeyPress(const QKeyEvent& event)
         return true;
     }
     return true;
+}
+
+bool HotKeyRecorderView::recordGrabbedPress(const HotKeyBinding& binding)
+{
+    if (m_state.kind != RecorderState::Kind::recording) {
+        return false;
+    }
+    store(binding);
+    return true;
+}
+
+void HotKeyRecorderView::store(const HotKeyBinding& binding)
+{
+    m_settings.setHotKeyBinding({binding.keyCode, binding.modifiers & modifierMask});
+    m_monitor->stop();
+    setState(RecorderState::idle());
 }
 
 void HotKeyRecorderView::setState(RecorderState state)

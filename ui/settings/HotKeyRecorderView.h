@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hotkey/HotKeyBinding.h"
 #include "ui/settings/RecorderState.h"
 
 #include <QWidget>
@@ -34,6 +35,11 @@ public:
     ~HotKeyRecorderView() override;
 
     [[nodiscard]] const RecorderState& state() const noexcept { return m_state; }
+
+    // While recording, takes a press of `binding` that the window never saw: the desktop hands
+    // the keys of the shortcut in force to its grab, not to the focused window. Stores it as a
+    // recorded press would and returns true; does nothing while not recording.
+    bool recordGrabbedPress(const HotKeyBinding& binding);
     // Whether key presses are being watched.
     [[nodiscard]] bool isMonitoring() const;
     [[nodiscard]] HotKeyRecordButton& button() const noexcept { return *m_button; }
@@ -47,6 +53,8 @@ private:
     void click();
     // True when the press is consumed.
     bool handleKeyPress(const QKeyEvent& event);
+    // Stores a valid `binding` as the shortcut and ends the recording.
+    void store(const HotKeyBinding& binding);
     void setState(RecorderState state);
     void render();
     void colorMessage();

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsWindowController.h"
 
 #include "ui/settings/ApplicationInfo.h"
+#include "ui/settings/HotKeyRecorderView.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
 
@@ -21,10 +22,10 @@ SettingsWindowController::SettingsWindowController(AppSettings& settings,
 
 SettingsWindowController::~SettingsWindowController() = default;
 
-std::unique_ptr<SettingsWindow> SettingsWindowController::makeWindow() const
+std::unique_ptr<SettingsWindow>
+SettingsWindowController::makeWindow(std::unique_ptr<SettingsView> view) const
 {
-    auto window = std::make_unique<SettingsWindow>(
-        std::make_unique<SettingsView>(m_settings, m_status, ApplicationInfo::load()));
+    auto window = std::make_unique<SettingsWindow>(std::move(view));
     window->setWindowTitle(QCoreApplication::translate("SettingsWindow", "Vellumora Settings"));
     window->setMinimumSize(minimumSize);
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -40,11 +41,18 @@ std::unique_ptr<SettingsWindow> SettingsWindowController::makeWindow() const
 void SettingsWindowController::show()
 {
     if (!m_window) {
-        m_window = makeWindow();
+        auto view = std::make_unique<SettingsView>(m_settings, m_status, ApplicationInfo::load());
+        m_view = view.get();
+        m_window = makeWindow(std::move(view));
     }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+bool SettingsWindowController::recordShortcutPress(const HotKeyBinding& binding)
+{
+    return m_view != nullptr && m_view->recorder().recordGrabbedPress(binding);
 }
 
 } // namespace vellumora::settings

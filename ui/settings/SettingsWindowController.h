@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hotkey/HotKeyBinding.h"
+
 #include <QSize>
 #include <memory>
 
@@ -10,6 +12,7 @@ class AppSettings;
 namespace vellumora::settings {
 
 class HotKeyStatusModel;
+class SettingsView;
 class SettingsWindow;
 
 // Owns the settings window, which it creates on the first `show` and keeps for good: closing
@@ -30,15 +33,22 @@ public:
     // brings it to the front with the keyboard focus.
     void show();
 
+    // Hands a press of the global shortcut `binding` to the recorder if it is recording, where
+    // the press would otherwise never arrive; true when the recorder took it.
+    bool recordShortcutPress(const HotKeyBinding& binding);
+
     // Null until the first `show`.
     [[nodiscard]] SettingsWindow* window() const noexcept { return m_window.get(); }
 
 private:
-    [[nodiscard]] std::unique_ptr<SettingsWindow> makeWindow() const;
+    [[nodiscard]] std::unique_ptr<SettingsWindow>
+    makeWindow(std::unique_ptr<SettingsView> view) const;
 
     AppSettings& m_settings;
     const HotKeyStatusModel& m_status;
     std::unique_ptr<SettingsWindow> m_window;
+    // The window's content, which the window owns; null until the first `show`.
+    SettingsView* m_view = nullptr;
 };
 
 } // namespace vellumora::settings
