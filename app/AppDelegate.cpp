@@ -7,15 +7,12 @@
 #include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Sleep.h"
-#include "ui/panel/DesktopBackends.h"
-#include "ui/panel/FocusReturn.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/settings/SettingsWindowController.h"
 
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <chrono>
 #include <utility>
 
@@ -28,31 +25,6 @@ const log::Logger logger("AppDelegate");
 constexpr int resultLimit = 50;
 constexpr int substringFallbackThreshold = 10;
 constexpr std::chrono::milliseconds debounceInterval{50};
-
-// The desktop's return of the keyboard focus on hiding the panel, held back while `isHeldBack`:
-// when the settings window takes over from the panel, the keyboard is meant for it, not for the
-// window that the panel came over.
-class SettingsAwareFocusReturn final : public panel::FocusReturn {
-public:
-    SettingsAwareFocusReturn(std::unique_ptr<panel::FocusReturn> focusReturn,
-                             const bool& isHeldBack)
-        : m_focusReturn(std::move(focusReturn))
-        , m_isHeldBack(isHeldBack)
-    {
-    }
-
-    void remember() override { m_focusReturn->remember(); }
-    void giveBack() override
-    {
-        if (!m_isHeldBack) {
-            m_focusReturn->giveBack();
-        }
-    }
-
-private:
-    const std::unique_ptr<panel::FocusReturn> m_focusReturn;
-    const bool& m_isHeldBack;
-};
 
 settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
 {
@@ -143,13 +115,7 @@ std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
         },
         [relay](qreal height) { relay->report(height); });
 
-    std::unique_ptr<panel::FocusReturn> focusReturn = panel::makeFocusReturn();
-    if (focusReturn) {
-        focusReturn = std::make_unique<SettingsAwareFocusReturn>(std::move(focusReturn),
-                                                                 m_isHandingFocusToSettings);
-    }
-    auto controller = std::make_unique<panel::LookupPanelController>(
-        std::move(rootView), nullptr, nullptr, std::move(focusReturn));
+    auto controller = std::make_unique<panel::LookupPanelController>(std::move(rootView));
     relay->connect([target = QPointer(controller.get())](qreal height) {
         if (target) {
             target->applyContentHeight(height);
@@ -220,8 +186,7 @@ void AppDelegate::openSettings()
     // The window comes forward before the panel goes, so that the keyboard passes from one of
     // ours to the other, and stays there.
     settingsWindowController().show();
-    const QScopedValueRollback handingOver(m_isHandingFocusToSettings, true);
-    panelController().hide();
+    panelController().hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
 }
 
 } // namespace vellumora

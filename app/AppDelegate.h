@@ -63,9 +63,6 @@ private:
 
     // What the settings window shows of the last registration; it outlives the window.
     settings::HotKeyStatusModel m_hotKeyStatus;
-    // True while the panel hides for the settings window, which then keeps the keyboard. Read
-    // by the panel's return of the focus, so declared before the panel.
-    bool m_isHandingFocusToSettings = false;
     // Declared in this order so that the panel, whose views read the model, goes before it.
     std::unique_ptr<LookupViewModel> m_viewModel;
     // Created by the first opening of the settings, which creates the window.

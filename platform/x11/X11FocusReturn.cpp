@@ -2,7 +2,8 @@
 
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ErrorTrap.h"
-#include "platform/x11/X11RootProperty.h"
+#include "platform/x11/X11WindowActivation.h"
+#include "platform/x11/X11WindowProperty.h"
 #include "platform/x11/X11WindowTree.h"
 
 #include <X11/Xatom.h>
@@ -41,7 +42,7 @@ std::optional<Window> FocusReturn::State::focusHolder() const
 {
     if (windowManagerKeepsActiveWindow()) {
         const std::vector<unsigned long> active =
-            rootProperty(display(), netActiveWindow, XA_WINDOW);
+            windowProperty(display(), DefaultRootWindow(display()), netActiveWindow, XA_WINDOW);
         if (!active.empty() && active.front() != None) {
             return active.front();
         }
@@ -74,16 +75,7 @@ void FocusReturn::State::activate(Window window) const
     if (windowManagerKeepsActiveWindow()) {
         // As a pager asks: the user chose this window by dismissing ours, so the window
         // manager's guard against applications stealing the focus has no reason to refuse.
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = window;
-        message.xclient.message_type = netActiveWindow;
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = 2;
-        message.xclient.data.l[1] = CurrentTime;
-        message.xclient.data.l[2] = None;
-        XSendEvent(display(), DefaultRootWindow(display()), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        requestActiveWindow(display(), window, ActivationSource::pager, CurrentTime);
     } else {
         XSetInputFocus(display(), window, RevertToParent, CurrentTime);
     }

@@ -1,6 +1,6 @@
 #include "platform/x11/X11WindowActivation.h"
 
-#include "platform/x11/X11RootProperty.h"
+#include "platform/x11/X11WindowProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,17 +25,24 @@ void activateWindow(Display* display, unsigned long window, std::optional<unsign
                         XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&stamp), 1);
     }
+    requestActiveWindow(display, window, ActivationSource::application, time);
+    XFlush(display);
+}
+
+void requestActiveWindow(Display* display, unsigned long window, ActivationSource source,
+                         unsigned long time)
+{
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window;
-    message.xclient.message_type = netActiveWindow;
+    message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     message.xclient.format = 32;
-    message.xclient.data.l[0] = 1; // an application asks, for input of its own
+    message.xclient.data.l[0] = static_cast<long>(source);
     message.xclient.data.l[1] = static_cast<long>(time);
-    message.xclient.data.l[2] = None; // no window of ours is active: the panel was hidden
+    // The requester's own active window: none, as the one asking never holds the focus then.
+    message.xclient.data.l[2] = None;
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
-    XFlush(display);
 }
 
 } // namespace vellumora::x11

@@ -15,4 +15,16 @@ namespace vellumora::x11 {
 void activateWindow(_XDisplay* display, unsigned long window,
                     std::optional<unsigned long> userTime);
 
+// Who asks the window manager to activate a window, which decides how much it trusts the time.
+enum class ActivationSource : long {
+    // An application, for input of its own; the time is checked against the focused window's.
+    application = 1,
+    // A pager or another tool acting for the user, who chose the window.
+    pager = 2,
+};
+
+// Asks the window manager (_NET_ACTIVE_WINDOW) to make `window` the active one.
+void requestActiveWindow(_XDisplay* display, unsigned long window, ActivationSource source,
+                         unsigned long time);
+
 } // namespace vellumora::x11

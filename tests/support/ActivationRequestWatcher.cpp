@@ -1,5 +1,7 @@
 #include "tests/support/ActivationRequestWatcher.h"
 
+#include "platform/x11/X11WindowProperty.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -49,22 +51,9 @@ const std::vector<ActivationRequest>& ActivationRequestWatcher::requests()
 std::optional<unsigned long> ActivationRequestWatcher::userTimeOf(unsigned long window) const
 {
     Display* const display = m_display.get();
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long bytesLeft = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), 0, 1,
-                           False, XA_CARDINAL, &type, &format, &count, &bytesLeft, &data);
-    std::optional<unsigned long> time;
-    if (status == Success && type == XA_CARDINAL && format == 32 && count == 1) {
-        time = *reinterpret_cast<const unsigned long*>(data);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return time;
+    const std::vector<unsigned long> time = x11::windowProperty(
+        display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL);
+    return time.size() == 1 ? std::optional(time.front()) : std::nullopt;
 }
 
 } // namespace vellumora::test

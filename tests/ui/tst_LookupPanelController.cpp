@@ -127,6 +127,7 @@ private slots:
     void lateClickAwayCheckAfterAHideDoesNothing();
     void destroyedControllerStopsWatchingWithoutDismissing();
     void focusIsNotedBeforeShowingAndGivenBackBeforeDismissing();
+    void focusStaysWhenAnotherWindowOfOursTakesOver();
 };
 
 void LookupPanelControllerTest::panelIsAFramelessToolWindowOnTop()
@@ -329,6 +330,26 @@ void LookupPanelControllerTest::focusIsNotedBeforeShowingAndGivenBackBeforeDismi
     controller->hide();
 
     QCOMPARE(*log, QStringList({"remember while hidden", "give back while hidden", "dismiss"}));
+}
+
+void LookupPanelControllerTest::focusStaysWhenAnotherWindowOfOursTakesOver()
+{
+    const auto log = std::make_shared<QStringList>();
+    std::unique_ptr<LookupPanelController> controller;
+    controller = std::make_unique<LookupPanelController>(
+        std::make_unique<QWidget>(),
+        std::make_unique<FakeClickAwayMonitor>(std::make_shared<FakeClickAwayMonitor::State>()),
+        [] {
+            return stackedScreens({700, 400});
+        },
+        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }));
+    controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
+    controller->toggle();
+
+    controller->hide(LookupPanelController::FocusAfterHide::staysWithApplication);
+
+    QVERIFY(!controller->isVisible());
+    QCOMPARE(*log, QStringList({"remember while hidden", "dismiss"}));
 }
 
 QTEST_MAIN(LookupPanelControllerTest)

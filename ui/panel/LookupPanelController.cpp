@@ -81,14 +81,14 @@ void LookupPanelController::watchForClickAway()
     });
 }
 
-void LookupPanelController::hide()
+void LookupPanelController::hide(FocusAfterHide focus)
 {
     if (!isVisible()) {
         return;
     }
     m_clickAwayWatch.reset();
     m_panel->hide();
-    if (m_focusReturn) {
+    if (m_focusReturn && focus == FocusAfterHide::returnToPrevious) {
         m_focusReturn->giveBack();
     }
     if (onDismiss) {

@@ -36,8 +36,16 @@ public:
     // Places a hidden panel on the screen under the pointer and shows it; a visible one is only
     // brought to the front and given the keyboard again.
     void show();
+    // Where the keyboard goes when the panel hides.
+    enum class FocusAfterHide {
+        // Back to the window of another application that had it before the panel showed.
+        returnToPrevious,
+        // Nowhere: another window of ours is taking it over.
+        staysWithApplication,
+    };
+
     // Hides a visible panel and calls `onDismiss`; does nothing while it is hidden.
-    void hide();
+    void hide(FocusAfterHide focus = FocusAfterHide::returnToPrevious);
     // Sizes the panel for a height the content asked for. A hidden panel takes it at its next
     // showing.
     void applyContentHeight(qreal height);

@@ -1,4 +1,4 @@
-#include "platform/x11/X11RootProperty.h"
+#include "platform/x11/X11WindowProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,8 +16,8 @@ struct XFreeDeleter {
 
 } // namespace
 
-std::vector<unsigned long> rootProperty(Display* display, unsigned long property,
-                                        unsigned long type)
+std::vector<unsigned long> windowProperty(Display* display, unsigned long window,
+                                          unsigned long property, unsigned long type)
 {
     Atom actualType = None;
     int actualFormat = 0;
@@ -25,8 +25,8 @@ std::vector<unsigned long> rootProperty(Display* display, unsigned long property
     unsigned long bytesLeft = 0;
     unsigned char* data = nullptr;
     const int status =
-        XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, type,
-                           &actualType, &actualFormat, &itemCount, &bytesLeft, &data);
+        XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType,
+                           &actualFormat, &itemCount, &bytesLeft, &data);
     const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
     if (status != Success || actualType != type || actualFormat != 32 || data == nullptr) {
         return {};
@@ -40,7 +40,8 @@ std::vector<unsigned long> rootProperty(Display* display, unsigned long property
 bool windowManagerSupports(Display* display, unsigned long atom)
 {
     const std::vector<unsigned long> supported =
-        rootProperty(display, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM);
+        windowProperty(display, DefaultRootWindow(display),
+                       XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM);
     return std::find(supported.begin(), supported.end(), atom) != supported.end();
 }
 
