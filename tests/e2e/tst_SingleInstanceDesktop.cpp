@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 #include "tests/e2e/ApplicationProcess.h"
 #include "tests/e2e/DesktopTools.h"
+#include "tests/e2e/PrivateRuntimeDirectory.h"
 #include "tests/support/StartupMessageListener.h"
 #include "tests/support/XvfbServer.h"
 
@@ -66,7 +67,7 @@ private:
 
     QString m_skipReason;
     std::unique_ptr<QTemporaryDir> m_configHome;
-    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<PrivateRuntimeDirectory> m_runtime;
 };
 
 void SingleInstanceDesktopTest::init()
@@ -75,16 +76,12 @@ void SingleInstanceDesktopTest::init()
         QSKIP(qPrintable(m_skipReason));
     }
     m_configHome = std::make_unique<QTemporaryDir>();
-    m_runtime = std::make_unique<QTemporaryDir>();
+    m_runtime = std::make_unique<PrivateRuntimeDirectory>();
     QVERIFY(m_configHome->isValid() && m_runtime->isValid());
-    // Inherited by the processes started from here on; a folder per test keeps them apart from
-    // every other instance on this machine.
-    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
 }
 
 void SingleInstanceDesktopTest::cleanup()
 {
-    qunsetenv("XDG_RUNTIME_DIR");
     qunsetenv("DESKTOP_STARTUP_ID");
     m_runtime.reset();
     m_configHome.reset();

@@ -1,5 +1,6 @@
 #include "tests/e2e/ApplicationProcess.h"
 #include "tests/e2e/DesktopTools.h"
+#include "tests/e2e/PrivateRuntimeDirectory.h"
 #include "tests/e2e/ShortcutHolder.h"
 #include "tests/support/XvfbServer.h"
 
@@ -132,7 +133,7 @@ private slots:
 private:
     QString m_skipReason;
     std::unique_ptr<QTemporaryDir> m_configHome;
-    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<PrivateRuntimeDirectory> m_runtime;
 };
 
 void TrayDesktopTest::init()
@@ -141,9 +142,8 @@ void TrayDesktopTest::init()
         QSKIP(qPrintable(m_skipReason));
     }
     m_configHome = std::make_unique<QTemporaryDir>();
-    m_runtime = std::make_unique<QTemporaryDir>();
+    m_runtime = std::make_unique<PrivateRuntimeDirectory>();
     QVERIFY(m_configHome->isValid() && m_runtime->isValid());
-    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
 }
 
 void TrayDesktopTest::clickShowsThePanelAndQuitEndsCleanly()
