@@ -6,6 +6,7 @@
 #include "tests/support/LookupResults.h"
 #include "tests/support/PostedWork.h"
 #include "tests/support/XvfbServer.h"
+#include "tests/ui/ScreenshotPalettes.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelHeightRelay.h"
@@ -18,7 +19,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
@@ -36,30 +36,6 @@ struct Appearance {
     QColor backdropTop;
     QColor backdropBottom;
 };
-
-QPalette darkPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(36, 37, 40));
-    palette.setColor(QPalette::WindowText, QColor(238, 238, 240));
-    palette.setColor(QPalette::Base, QColor(28, 29, 32));
-    palette.setColor(QPalette::Text, QColor(238, 238, 240));
-    palette.setColor(QPalette::PlaceholderText, QColor(238, 238, 240, 110));
-    palette.setColor(QPalette::Highlight, QColor(64, 140, 230));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    return palette;
-}
-
-QPalette lightPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(246, 246, 248));
-    palette.setColor(QPalette::WindowText, QColor(24, 24, 28));
-    palette.setColor(QPalette::Text, QColor(24, 24, 28));
-    palette.setColor(QPalette::PlaceholderText, QColor(24, 24, 28, 110));
-    palette.setColor(QPalette::Highlight, QColor(38, 117, 220));
-    return palette;
-}
 
 // The panel as it shows over a desktop: on a soft backdrop, with a shadow under the card.
 QImage onBackdrop(QWidget& panel, const Appearance& appearance)
@@ -163,8 +139,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const Appearance appearances[] = {
-        {"light", lightPalette(), QColor(214, 226, 240), QColor(188, 204, 226)},
-        {"dark", darkPalette(), QColor(46, 58, 78), QColor(24, 30, 42)},
+        {"light", test::lightScreenshotPalette(), QColor(214, 226, 240), QColor(188, 204, 226)},
+        {"dark", test::darkScreenshotPalette(), QColor(46, 58, 78), QColor(24, 30, 42)},
     };
     for (const Appearance& appearance : appearances) {
         if (!renderAppearance(appearance, output)) {

@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "hotkey/PlatformKeyNames.h"
 #include "tests/support/XvfbServer.h"
+#include "tests/ui/ScreenshotPalettes.h"
 #include "ui/settings/ApplicationInfo.h"
 #include "ui/settings/HotKeyStatus.h"
 #include "ui/settings/SettingsView.h"
@@ -16,7 +17,6 @@
 #include <QImage>
 #include <QPalette>
 #include <QSettings>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -27,40 +27,21 @@ using namespace vellumora::settings;
 
 namespace {
 
+// The window's secondary texts (the explanation, the version) take the placeholder colour,
+// which the panel keeps faint for its search field's hint; here they are read, not hinted.
+QPalette withStrongerSecondaryText(QPalette palette)
+{
+    QColor secondary = palette.color(QPalette::PlaceholderText);
+    secondary.setAlpha(150);
+    palette.setColor(QPalette::PlaceholderText, secondary);
+    return palette;
+}
+
 struct Appearance {
     // The file's name in the output folder.
     const char* fileName;
     QPalette palette;
 };
-
-QPalette lightPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(246, 246, 248));
-    palette.setColor(QPalette::WindowText, QColor(24, 24, 28));
-    palette.setColor(QPalette::Text, QColor(24, 24, 28));
-    palette.setColor(QPalette::PlaceholderText, QColor(24, 24, 28, 150));
-    palette.setColor(QPalette::Button, QColor(252, 252, 253));
-    palette.setColor(QPalette::ButtonText, QColor(24, 24, 28));
-    palette.setColor(QPalette::Highlight, QColor(38, 117, 220));
-    palette.setColor(QPalette::Link, QColor(30, 100, 200));
-    return palette;
-}
-
-QPalette darkPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(36, 37, 40));
-    palette.setColor(QPalette::WindowText, QColor(238, 238, 240));
-    palette.setColor(QPalette::Base, QColor(28, 29, 32));
-    palette.setColor(QPalette::Text, QColor(238, 238, 240));
-    palette.setColor(QPalette::PlaceholderText, QColor(238, 238, 240, 150));
-    palette.setColor(QPalette::Button, QColor(58, 59, 64));
-    palette.setColor(QPalette::ButtonText, QColor(238, 238, 240));
-    palette.setColor(QPalette::Highlight, QColor(64, 140, 230));
-    palette.setColor(QPalette::Link, QColor(110, 170, 255));
-    return palette;
-}
 
 ApplicationInfo buildInformation()
 {
@@ -115,8 +96,9 @@ int main(int argc, char** argv)
     const QTemporaryDir directory;
     QSettings file(directory.filePath(QStringLiteral("vellumora.conf")), QSettings::IniFormat);
     AppSettings settings(file);
-    const Appearance appearances[] = {{"settings-window.png", lightPalette()},
-                                      {"settings-window-dark.png", darkPalette()}};
+    const Appearance appearances[] = {
+        {"settings-window.png", withStrongerSecondaryText(test::lightScreenshotPalette())},
+        {"settings-window-dark.png", withStrongerSecondaryText(test::darkScreenshotPalette())}};
     for (const Appearance& appearance : appearances) {
         if (!render(appearance, settings, output)) {
             std::fprintf(stderr, "could not render %s\n", appearance.fileName);
