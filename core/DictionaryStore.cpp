@@ -2,6 +2,7 @@
 
 #include "core/SearchKeys.h"
 #include "core/TextEquality.h"
+#include "core/TierStatements.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -15,34 +16,9 @@ namespace {
 
 const log::Logger logger("DictionaryStore");
 
-QString tierStatement(const char* condition)
-{
-    return QStringLiteral("SELECT lang, written_rep, trans_list, max_score, rel_importance\n"
-                          "FROM lookup\n") +
-           QString::fromUtf8(condition) +
-           QStringLiteral("\nORDER BY max_score DESC, written_rep\nLIMIT ?2");
-}
-
-const QString exactStatement = tierStatement("WHERE fold = ?1");
-const QString prefixStatement =
-    tierStatement("WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT)");
-const QString substringStatement = tierStatement("WHERE fold LIKE ?1 ESCAPE '\\'");
-
-// "%key%", with the key's own "\", "%" and "_" escaped so they match literally.
-QString likePattern(const QString& key)
-{
-    QString pattern;
-    pattern.reserve(key.size() + 8);
-    pattern += QLatin1Char('%');
-    for (const QChar c : key) {
-        if (c == u'\\' || c == u'%' || c == u'_') {
-            pattern += QLatin1Char('\\');
-        }
-        pattern += c;
-    }
-    pattern += QLatin1Char('%');
-    return pattern;
-}
+// A prefix shared by at least this many keys is read in score order: a list's worth of its
+// matches then comes within the first few thousand keys, sooner than sorting them all.
+constexpr int commonPrefixKeys = 4000;
 
 // A headword in a language, compared as users compare text.
 struct SeenKey {
@@ -112,20 +88,23 @@ private:
 } // namespace
 
 DictionaryStore::DictionaryStore(int resultLimit, int substringFallbackThreshold)
-    : DictionaryStore(resultLimit, substringFallbackThreshold, openBackend(std::nullopt))
+    : DictionaryStore(resultLimit, substringFallbackThreshold, openBackend(std::nullopt),
+                      SearchIndexUse::whereAvailable)
 {
 }
 
 DictionaryStore::DictionaryStore(int resultLimit, int substringFallbackThreshold,
-                                 const QString& databasePath)
-    : DictionaryStore(resultLimit, substringFallbackThreshold, openBackend(databasePath))
+                                 const QString& databasePath, SearchIndexUse indexUse)
+    : DictionaryStore(resultLimit, substringFallbackThreshold, openBackend(databasePath), indexUse)
 {
 }
 
-DictionaryStore::DictionaryStore(int resultLimit, int substringFallbackThreshold, Backend backend)
+DictionaryStore::DictionaryStore(int resultLimit, int substringFallbackThreshold, Backend backend,
+                                 SearchIndexUse indexUse)
     : m_backend(std::move(backend))
     , m_resultLimit(std::max(resultLimit, 1))
     , m_substringThreshold(std::max(substringFallbackThreshold, 0))
+    , m_usesSearchIndex(indexUse == SearchIndexUse::whereAvailable && hasSearchIndex(m_backend))
 {
 }
 
@@ -145,6 +124,21 @@ DictionaryStore::Backend DictionaryStore::openBackend(const std::optional<QStrin
     return std::move(std::get<SQLiteDatabase>(opened));
 }
 
+bool DictionaryStore::hasSearchIndex(const Backend& backend)
+{
+    const auto* database = std::get_if<SQLiteDatabase>(&backend);
+    if (database == nullptr) {
+        return false;
+    }
+    try {
+        return database->fetchInteger(statements::indexPresence) == 3;
+    } catch (const SQLiteDatabase::QueryError& error) {
+        logger.error("Cannot tell whether the dictionary has a search index: %s",
+                     error.description());
+        return false;
+    }
+}
+
 void DictionaryStore::setStatementObserver(StatementObserver observer)
 {
     m_statementObserver = std::move(observer);
@@ -158,8 +152,7 @@ void DictionaryStore::lookup(const QString& query, const CancellationToken& toke
     });
 }
 
-LookupReply DictionaryStore::performLookup(const QString& query,
-                                           const CancellationToken& token) const
+LookupReply DictionaryStore::performLookup(const QString& query, const CancellationToken& token)
 {
     if (const auto* unavailable = std::get_if<Unavailable>(&m_backend)) {
         return {{}, LookupOutcome::unavailable(unavailable->reason)};
@@ -172,39 +165,89 @@ LookupReply DictionaryStore::performLookup(const QString& query,
     }
 
     ResultMerger merger(m_resultLimit);
-    const auto run = [&](const QString& sql, const QString& parameter) {
+    const auto observe = [this](const QString& sql) {
         if (m_statementObserver) {
             m_statementObserver(sql);
         }
+    };
+    // ?1 is the key or its pattern, ?2 the row limit and ?3, where given, the trigram query.
+    const auto binder = [this](const QString& parameter, const std::optional<QString>& match) {
+        return [this, &parameter, &match](sqlite3_stmt* statement) {
+            bindText(statement, 1, parameter);
+            // Each statement may return a whole list's worth: rows of headwords already held
+            // are dropped while merging and must not crowd out new ones.
+            sqlite3_bind_int(statement, 2, m_resultLimit);
+            if (match) {
+                bindText(statement, 3, *match);
+            }
+        };
+    };
+    // Returns false, having logged why, when the statement failed.
+    const auto run = [&](const QString& sql, const QString& parameter,
+                         const std::optional<QString>& match = std::nullopt) {
+        observe(sql);
         try {
-            merger.merge(database.fetchRows(sql, [&](sqlite3_stmt* statement) {
-                bindText(statement, 1, parameter);
-                // Each statement may return a whole list's worth: rows of headwords already
-                // held are dropped while merging and must not crowd out new ones.
-                sqlite3_bind_int(statement, 2, m_resultLimit);
-            }));
+            merger.merge(database.fetchRows(sql, binder(parameter, match)));
+            return true;
         } catch (const SQLiteDatabase::QueryError& error) {
             logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            return false;
+        }
+    };
+    // A failing index is a damaged file: it is not asked again, and the tier reads `lookup`.
+    const auto stopUsingIndex = [this] {
+        m_usesSearchIndex = false;
+        logger.error("The dictionary's search index failed; lookups read every key from now on.");
+    };
+    const auto isCommonPrefix = [&](const QString& key) {
+        observe(statements::prefixDensity);
+        try {
+            return database.fetchInteger(statements::prefixDensity,
+                                         [&key](sqlite3_stmt* statement) {
+                                             bindText(statement, 1, key);
+                                             sqlite3_bind_int(statement, 2, commonPrefixKeys);
+                                         }) >= commonPrefixKeys;
+        } catch (const SQLiteDatabase::QueryError& error) {
+            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            stopUsingIndex();
+            return false;
         }
     };
 
     for (const QString& key : keys) {
         if (!token.isCancelled()) {
-            run(exactStatement, key);
+            run(statements::exact, key);
         }
     }
     if (!merger.isFull() && !token.isCancelled()) {
         for (const QString& key : keys) {
-            if (!merger.isFull() && !token.isCancelled()) {
-                run(prefixStatement, key);
+            if (merger.isFull() || token.isCancelled()) {
+                continue;
             }
+            if (m_usesSearchIndex && isCommonPrefix(key)) {
+                if (run(statements::rankedPrefix, key)) {
+                    continue;
+                }
+                stopUsingIndex();
+            }
+            run(statements::prefix, key);
         }
     }
     if (merger.count() < m_substringThreshold && !token.isCancelled()) {
         for (const QString& key : keys) {
-            if (!merger.isFull() && !token.isCancelled()) {
-                run(substringStatement, likePattern(key));
+            if (merger.isFull() || token.isCancelled()) {
+                continue;
             }
+            const QString pattern = statements::likePattern(key);
+            if (m_usesSearchIndex) {
+                if (const std::optional<QString> match = statements::trigramQuery(key)) {
+                    if (run(statements::indexedSubstring, pattern, match)) {
+                        continue;
+                    }
+                    stopUsingIndex();
+                }
+            }
+            run(statements::substring, pattern);
         }
     }
     return std::move(merger).reply();

@@ -20,8 +20,13 @@ public:
 
     // Opens Dictionary.sqlite3 from the application's resources.
     DictionaryStore(int resultLimit, int substringFallbackThreshold);
+    // Whether lookups read through the search index of a database that carries one. The answers
+    // are the same either way; `never` is there to compare the two.
+    enum class SearchIndexUse { whereAvailable, never };
+
     // Opens the database at `databasePath` (tests, tools); otherwise the same.
-    DictionaryStore(int resultLimit, int substringFallbackThreshold, const QString& databasePath);
+    DictionaryStore(int resultLimit, int substringFallbackThreshold, const QString& databasePath,
+                    SearchIndexUse indexUse = SearchIndexUse::whereAvailable);
     ~DictionaryStore() override;
 
     // Runs on the store's worker; the completion is called there. Never fails: an unusable
@@ -43,14 +48,18 @@ private:
     };
     using Backend = std::variant<SQLiteDatabase, Unavailable>;
 
-    DictionaryStore(int resultLimit, int substringFallbackThreshold, Backend backend);
+    DictionaryStore(int resultLimit, int substringFallbackThreshold, Backend backend,
+                    SearchIndexUse indexUse);
     static Backend openBackend(const std::optional<QString>& databasePath);
+    static bool hasSearchIndex(const Backend& backend);
 
-    LookupReply performLookup(const QString& query, const CancellationToken& token) const;
+    LookupReply performLookup(const QString& query, const CancellationToken& token);
 
     Backend m_backend;
     int m_resultLimit;
     int m_substringThreshold;
+    // Decided once, at construction; turned off on the worker if the index turns out damaged.
+    bool m_usesSearchIndex;
     StatementObserver m_statementObserver;
     // Declared last: destroyed first, so the work it still holds runs against a live store.
     SerialExecutor m_executor;

@@ -57,8 +57,8 @@ SQLiteDatabase::SQLiteDatabase(sqlite3* handle) noexcept
 {
 }
 
-std::vector<SQLiteDatabase::Row> SQLiteDatabase::fetchRows(const QString& sql,
-                                                           const Binder& bind) const
+void SQLiteDatabase::run(const QString& sql, const Binder& bind,
+                         const std::function<bool(sqlite3_stmt*)>& onRow) const
 {
     sqlite3* const handle = m_handle.get();
     const QByteArray text = sql.toUtf8();
@@ -71,20 +71,42 @@ std::vector<SQLiteDatabase::Row> SQLiteDatabase::fetchRows(const QString& sql,
     if (bind) {
         bind(statement.get());
     }
-    std::vector<Row> rows;
     for (;;) {
         const int code = sqlite3_step(statement.get());
         if (code == SQLITE_ROW) {
-            rows.push_back(Row{columnText(statement.get(), 0), columnText(statement.get(), 1),
-                               columnText(statement.get(), 2), columnDouble(statement.get(), 3),
-                               columnDouble(statement.get(), 4)});
+            if (!onRow(statement.get())) {
+                return;
+            }
         } else if (code == SQLITE_DONE) {
-            return rows;
+            return;
         } else {
             throw QueryError(QStringLiteral("stepping ") + statementLabel(sql),
                              errorMessage(handle));
         }
     }
+}
+
+std::vector<SQLiteDatabase::Row> SQLiteDatabase::fetchRows(const QString& sql,
+                                                           const Binder& bind) const
+{
+    std::vector<Row> rows;
+    run(sql, bind, [&rows](sqlite3_stmt* statement) {
+        rows.push_back(Row{columnText(statement, 0), columnText(statement, 1),
+                           columnText(statement, 2), columnDouble(statement, 3),
+                           columnDouble(statement, 4)});
+        return true;
+    });
+    return rows;
+}
+
+std::optional<qint64> SQLiteDatabase::fetchInteger(const QString& sql, const Binder& bind) const
+{
+    std::optional<qint64> value;
+    run(sql, bind, [&value](sqlite3_stmt* statement) {
+        value = sqlite3_column_int64(statement, 0);
+        return false;
+    });
+    return value;
 }
 
 std::variant<SQLiteDatabase, QString> openDatabase(const QString& path)

@@ -54,7 +54,16 @@ public:
     // order SQLite delivers them. Throws QueryError; no statement stays open either way.
     std::vector<Row> fetchRows(const QString& sql, const Binder& bind = {}) const;
 
+    // Runs `sql` as fetchRows does and returns the first column of its first row as an integer,
+    // or none when it returns no row. Throws QueryError.
+    std::optional<qint64> fetchInteger(const QString& sql, const Binder& bind = {}) const;
+
 private:
+    // Prepares, binds and steps `sql`, calling `onRow` for each row until it returns false or the
+    // rows end. Throws QueryError.
+    void run(const QString& sql, const Binder& bind,
+             const std::function<bool(sqlite3_stmt*)>& onRow) const;
+
     struct Closer {
         void operator()(sqlite3* handle) const noexcept { sqlite3_close_v2(handle); }
     };

@@ -13,21 +13,38 @@ QString languageCode(Language language)
     return language == Language::german ? QStringLiteral("de") : QStringLiteral("en");
 }
 
-// The substring tier scans every key, so keys live in a narrow table of their own (the fold and
-// the entry it belongs to), clustered by fold so that the exact and prefix tiers read one short
-// range; the wide rows are only read for the keys that match. `lookup` is a view that joins the
-// two, which is all the application ever reads. Entries are numbered in the order of their keys,
-// so the entries of one prefix lie on neighbouring pages.
+// Keys live in a narrow table of their own (the fold and the entry it belongs to), so that
+// reading keys never reads the wide rows; those are only read for the keys that match. `lookup`
+// is a view that joins the two, which is all that a database needs for lookups. Entries are
+// numbered in the order of their keys, so the entries of one prefix lie on neighbouring pages.
+//
+// The rest is a search index that lookups use where it is there. Keys are numbered in the order
+// every tier sorts its rows in (score, then headword), so that reading matches in that numbering
+// can stop at a list's worth instead of sorting them all; an index clustered by fold serves the
+// exact and prefix ranges; and a trigram index finds the keys that hold a substring through its
+// three-character pieces instead of reading every key. The trigram index keeps no copy of the
+// keys but reads them from `entry_key`, and compares them as they are, since they are folded.
 constexpr const char* schema =
     "CREATE TABLE entry ("
     " id INTEGER PRIMARY KEY, lang TEXT NOT NULL, written_rep TEXT NOT NULL,"
     " trans_list TEXT NOT NULL, max_score REAL NOT NULL, rel_importance REAL NOT NULL);"
-    "CREATE TABLE entry_key ("
-    " fold TEXT NOT NULL, id INTEGER NOT NULL REFERENCES entry (id), PRIMARY KEY (fold, id))"
-    " WITHOUT ROWID;"
+    "CREATE TABLE entry_key (fold TEXT NOT NULL, id INTEGER NOT NULL REFERENCES entry (id));"
     "CREATE VIEW lookup (lang, written_rep, trans_list, max_score, rel_importance, fold) AS"
     " SELECT e.lang, e.written_rep, e.trans_list, e.max_score, e.rel_importance, k.fold"
-    " FROM entry_key AS k JOIN entry AS e ON e.id = k.id;";
+    " FROM entry_key AS k JOIN entry AS e ON e.id = k.id;"
+    "CREATE VIRTUAL TABLE key_trigram USING fts5 (fold, content = 'entry_key',"
+    " tokenize = 'trigram case_sensitive 1', detail = none, columnsize = 0);"
+    "CREATE TEMP TABLE new_key (fold TEXT NOT NULL, id INTEGER NOT NULL);";
+
+// Ties on score and headword are broken by key and language, so the same entries always give
+// the same numbering.
+constexpr const char* fillKeys =
+    "INSERT INTO entry_key (fold, id)"
+    " SELECT k.fold, k.id FROM new_key AS k JOIN entry AS e ON e.id = k.id"
+    " ORDER BY e.max_score DESC, e.written_rep, k.fold, e.lang;"
+    "CREATE INDEX entry_key_fold ON entry_key (fold, id);"
+    "INSERT INTO key_trigram (key_trigram) VALUES ('rebuild');"
+    "INSERT INTO key_trigram (key_trigram) VALUES ('optimize');";
 
 void fill(WritableDatabase& database, const std::vector<DictionaryEntry>& entries)
 {
@@ -41,7 +58,7 @@ void fill(WritableDatabase& database, const std::vector<DictionaryEntry>& entrie
         "INSERT INTO entry (id, lang, written_rep, trans_list, max_score, rel_importance)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     PreparedStatement insertKey =
-        database.prepare("INSERT INTO entry_key (fold, id) VALUES (?1, ?2)");
+        database.prepare("INSERT INTO new_key (fold, id) VALUES (?1, ?2)");
     qint64 id = 0;
     for (const DictionaryEntry& entry : entries) {
         ++id;
@@ -56,6 +73,7 @@ void fill(WritableDatabase& database, const std::vector<DictionaryEntry>& entrie
         insertKey.bindInteger(2, id);
         insertKey.run();
     }
+    database.execute(fillKeys);
     database.execute("COMMIT;");
 }
 

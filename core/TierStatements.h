@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vellumora::statements {
+
+// The three tiers as any database with a `lookup` table answers them. ?1 is the key (the
+// substring tier: its LIKE pattern), ?2 the row limit.
+extern const QString exact;
+extern const QString prefix;
+extern const QString substring;
+
+// The same answers read through the search index that the default dictionary carries beside
+// `lookup`: `entry_key` lists every key of `lookup` with its entry, numbered in the order
+// `lookup` is sorted in (score, then headword), and `key_trigram` indexes those keys by their
+// three-character pieces. Reading keys in that numbering and stopping at the limit gives the
+// same rows as sorting every match, without touching the matches past the limit.
+
+// How many keys begin with ?1, counted up to ?2: whether a prefix is common enough that reading
+// keys in score order finds a list's worth sooner than sorting every match.
+extern const QString prefixDensity;
+// The prefix tier, reading keys in score order. ?1 the key, ?2 the row limit.
+extern const QString rankedPrefix;
+// The substring tier over the keys that hold every trigram of the key, in score order. ?1 the
+// LIKE pattern, ?2 the row limit, ?3 the trigram query.
+extern const QString indexedSubstring;
+// Whether a database carries the index: one row when it does.
+extern const QString indexPresence;
+
+// "%key%", with the key's own "\", "%" and "_" escaped so they match literally.
+QString likePattern(const QString& key);
+
+// A full-text query that matches every key holding each three-character piece of `key`, each
+// piece quoted so that nothing in the key is read as query syntax. None for keys of fewer than
+// three characters, which have no piece to look for, and for keys too long to be a word.
+std::optional<QString> trigramQuery(const QString& key);
+
+} // namespace vellumora::statements
