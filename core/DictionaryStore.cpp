@@ -18,7 +18,7 @@ const log::Logger logger("DictionaryStore");
 
 // A prefix shared by at least this many keys is read in score order: a list's worth of its
 // matches then comes within the first few thousand keys, sooner than sorting them all.
-constexpr int commonPrefixKeys = 4000;
+constexpr int commonPrefixKeys = 2500;
 
 // A headword in a language, compared as users compare text.
 struct SeenKey {

@@ -42,6 +42,7 @@ std::vector<DictionaryEntry> fixtureEntries()
     entries.push_back(entry(Language::german, u"Tag"_qs, 3));
     entries.push_back(entry(Language::english, u"tag"_qs, 3));
     entries.push_back(entry(Language::english, u"Tag"_qs, 3));
+    // Enough keys beginning with "pre" for the store to read that prefix in score order (2,500).
     // Scores out of key order, some shared, so that score order and key order disagree; the
     // capitals make headword order and key order disagree among equal scores.
     for (int i = 0; i < 4200; ++i) {
