@@ -34,6 +34,16 @@ const std::vector<QueryClass>& queryMix()
           QStringLiteral("antidisestablishmentarianism"),
           QStringLiteral("Rechtsschutzversicherung"), QStringLiteral("Geschwindigkeitsbegrenzung"),
           QStringLiteral("incomprehensibility")}},
+        {QStringLiteral("inflected forms"),
+         {QStringLiteral("ging"), QStringLiteral("gegangen"), QStringLiteral("Häuser"),
+          QStringLiteral("Kinder"), QStringLiteral("genommen"), QStringLiteral("went"),
+          QStringLiteral("took"), QStringLiteral("children"), QStringLiteral("mice"),
+          QStringLiteral("sah")}},
+        {QStringLiteral("misspellings (suggestions)"),
+         {QStringLiteral("freind"), QStringLiteral("recieve"), QStringLiteral("accomodation"),
+          QStringLiteral("Shcule"), QStringLiteral("Entschludigung"), QStringLiteral("goverment"),
+          QStringLiteral("Geburstag"), QStringLiteral("definately"), QStringLiteral("beleive"),
+          QStringLiteral("Fahrad")}},
     };
     return mix;
 }

@@ -1,14 +1,19 @@
 #include "core/DictionaryStore.h"
 
 #include "core/SearchKeys.h"
+#include "core/SpellingNeighbours.h"
 #include "core/TextEquality.h"
 #include "core/TierStatements.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace vellumora {
 
@@ -19,6 +24,35 @@ const log::Logger logger("DictionaryStore");
 // A prefix shared by at least this many keys is read in score order: a list's worth of its
 // matches then comes within the first few thousand keys, sooner than sorting them all.
 constexpr int commonPrefixKeys = 2500;
+
+// Prefixes shorter than this find words through their own beginning only, not through the
+// beginnings of their inflected forms.
+constexpr qsizetype shortestFormPrefix = 4;
+
+// A query that matched nothing gets at most this many suggestions: a reader picks from a few.
+constexpr int suggestionLimit = 8;
+
+enum class Tier { exact, prefix, substring };
+
+// Whether the headword's own key meets the tier's condition; where it does not, the row was
+// found through one of the headword's inflected forms.
+bool headwordMatches(Tier tier, const QString& key, const QString& headword)
+{
+    const QString fold = foldKey(headword);
+    switch (tier) {
+    case Tier::exact: return fold == key;
+    case Tier::prefix: return fold.startsWith(key);
+    case Tier::substring: return fold.contains(key);
+    }
+    return true;
+}
+
+// A result that a tier found through an inflected form, and what the tier looked for.
+struct FoundThroughForm {
+    qsizetype index;
+    Tier tier;
+    QString key;
+};
 
 // A headword in a language, compared as users compare text.
 struct SeenKey {
@@ -49,11 +83,18 @@ public:
     [[nodiscard]] qsizetype count() const noexcept { return m_results.size(); }
     [[nodiscard]] bool isFull() const noexcept { return m_results.size() >= m_limit; }
 
-    void merge(const std::vector<SQLiteDatabase::Row>& rows)
+    // Returns where the rows that were appended now stand. Rows that `accepts` refuses are
+    // skipped as if they had not come.
+    QList<qsizetype> merge(const std::vector<SQLiteDatabase::Row>& rows,
+                           const std::function<bool(const SQLiteDatabase::Row&)>& accepts = {})
     {
+        QList<qsizetype> appended;
         for (const SQLiteDatabase::Row& row : rows) {
             if (isFull()) {
-                return;
+                break;
+            }
+            if (accepts && !accepts(row)) {
+                continue;
             }
             SeenKey key(row.lang, row.headword);
             if (m_seen.contains(key)) {
@@ -66,8 +107,30 @@ public:
                 continue;
             }
             m_seen.insert(std::move(key));
+            appended.append(m_results.size());
             m_results.append(LookupResult{*language, row.headword, splitTranslations(row.transList),
                                           row.maxScore, row.relImportance});
+        }
+        return appended;
+    }
+
+    [[nodiscard]] LookupResult& operator[](qsizetype index) { return m_results[index]; }
+
+    QList<LookupResult> results() && { return std::move(m_results); }
+
+    // Puts `results` that the list does not hold yet at `position`, in order, while it has room.
+    void insert(qsizetype position, const QList<LookupResult>& results)
+    {
+        for (const LookupResult& result : results) {
+            if (isFull()) {
+                return;
+            }
+            SeenKey key(rawValue(result.lang), result.headword);
+            if (m_seen.contains(key)) {
+                continue;
+            }
+            m_seen.insert(std::move(key));
+            m_results.insert(position++, result);
         }
     }
 
@@ -84,6 +147,48 @@ private:
     QList<LookupResult> m_results;
     QSet<SeenKey> m_seen;
 };
+
+// Tells each result found through an inflected form which form that was.
+void nameForms(const SQLiteDatabase& database, const QString& query,
+               const std::vector<FoundThroughForm>& throughForms, ResultMerger& merger,
+               const std::function<void(const QString&)>& observe)
+{
+    // One statement per tier and key, however many results it found through forms.
+    QSet<std::pair<int, QString>> asked;
+    for (const FoundThroughForm& found : throughForms) {
+        if (asked.contains({int(found.tier), found.key})) {
+            continue;
+        }
+        asked.insert({int(found.tier), found.key});
+        const QString& sql = found.tier == Tier::exact    ? statements::exactForms
+                             : found.tier == Tier::prefix ? statements::prefixForms
+                                                          : statements::substringForms;
+        const QString parameter =
+            found.tier == Tier::substring ? statements::likePattern(found.key) : found.key;
+        observe(sql);
+        std::vector<QStringList> forms;
+        try {
+            forms = database.fetchTexts(
+                sql, [&parameter](sqlite3_stmt* statement) { bindText(statement, 1, parameter); });
+        } catch (const SQLiteDatabase::QueryError& error) {
+            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            continue;
+        }
+        for (const FoundThroughForm& other : throughForms) {
+            if (other.tier != found.tier || other.key != found.key) {
+                continue;
+            }
+            LookupResult& result = merger[other.index];
+            const QString lang = rawValue(result.lang);
+            for (const QStringList& form : forms) {
+                if (form.size() == 3 && form[0] == lang && form[1] == result.headword) {
+                    result.matchedForm = form[2];
+                    break;
+                }
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -105,6 +210,7 @@ DictionaryStore::DictionaryStore(int resultLimit, int substringFallbackThreshold
     , m_resultLimit(std::max(resultLimit, 1))
     , m_substringThreshold(std::max(substringFallbackThreshold, 0))
     , m_usesSearchIndex(indexUse == SearchIndexUse::whereAvailable && hasSearchIndex(m_backend))
+    , m_hasForms(hasTable(m_backend, statements::formsPresence, 1))
 {
 }
 
@@ -126,14 +232,19 @@ DictionaryStore::Backend DictionaryStore::openBackend(const std::optional<QStrin
 
 bool DictionaryStore::hasSearchIndex(const Backend& backend)
 {
+    return hasTable(backend, statements::indexPresence, 3);
+}
+
+bool DictionaryStore::hasTable(const Backend& backend, const QString& presence, qint64 expected)
+{
     const auto* database = std::get_if<SQLiteDatabase>(&backend);
     if (database == nullptr) {
         return false;
     }
     try {
-        return database->fetchInteger(statements::indexPresence) == 3;
+        return database->fetchInteger(presence) == expected;
     } catch (const SQLiteDatabase::QueryError& error) {
-        logger.error("Cannot tell whether the dictionary has a search index: %s",
+        logger.error("Cannot tell what the dictionary holds beside its lookup table: %s",
                      error.description());
         return false;
     }
@@ -165,29 +276,38 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
     }
 
     ResultMerger merger(m_resultLimit);
-    const auto observe = [this](const QString& sql) {
-        if (m_statementObserver) {
-            m_statementObserver(sql);
-        }
-    };
     // ?1 is the key or its pattern, ?2 the row limit and ?3, where given, the trigram query.
     const auto binder = [this](const QString& parameter, const std::optional<QString>& match) {
         return [this, &parameter, &match](sqlite3_stmt* statement) {
             bindText(statement, 1, parameter);
             // Each statement may return a whole list's worth: rows of headwords already held
             // are dropped while merging and must not crowd out new ones.
-            sqlite3_bind_int(statement, 2, m_resultLimit);
+            sqlite3_bind_int(statement, 2, rowLimit(m_resultLimit));
             if (match) {
                 bindText(statement, 3, *match);
             }
         };
     };
+    std::vector<FoundThroughForm> throughForms;
     // Returns false, having logged why, when the statement failed.
-    const auto run = [&](const QString& sql, const QString& parameter,
+    const auto run = [&](Tier tier, const QString& key, const QString& sql,
+                         const QString& parameter,
                          const std::optional<QString>& match = std::nullopt) {
         observe(sql);
         try {
-            merger.merge(database.fetchRows(sql, binder(parameter, match)));
+            // A short beginning of a word lists the words that begin so, not every word with a
+            // form that does ("ha" is no way to look up helfen, whose past is "half").
+            const bool formsBeginTooShort =
+                m_hasForms && tier == Tier::prefix && key.size() < shortestFormPrefix;
+            const auto accepts = [&](const SQLiteDatabase::Row& row) {
+                return !formsBeginTooShort || headwordMatches(tier, key, row.headword);
+            };
+            for (const qsizetype index :
+                 merger.merge(database.fetchRows(sql, binder(parameter, match)), accepts)) {
+                if (m_hasForms && !headwordMatches(tier, key, merger[index].headword)) {
+                    throughForms.push_back({index, tier, key});
+                }
+            }
             return true;
         } catch (const SQLiteDatabase::QueryError& error) {
             logger.error("Lookup tier failed for '%s': %s", query, error.description());
@@ -216,7 +336,7 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
 
     for (const QString& key : keys) {
         if (!token.isCancelled()) {
-            run(statements::exact, key);
+            run(Tier::exact, key, statements::exact, key);
         }
     }
     if (!merger.isFull() && !token.isCancelled()) {
@@ -225,14 +345,15 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
                 continue;
             }
             if (m_usesSearchIndex && isCommonPrefix(key)) {
-                if (run(statements::rankedPrefix, key)) {
+                if (run(Tier::prefix, key, statements::rankedPrefix, key)) {
                     continue;
                 }
                 stopUsingIndex();
             }
-            run(statements::prefix, key);
+            run(Tier::prefix, key, statements::prefix, key);
         }
     }
+    const qsizetype beforeSubstrings = merger.count();
     if (merger.count() < m_substringThreshold && !token.isCancelled()) {
         for (const QString& key : keys) {
             if (merger.isFull() || token.isCancelled()) {
@@ -241,16 +362,100 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
             const QString pattern = statements::likePattern(key);
             if (m_usesSearchIndex) {
                 if (const std::optional<QString> match = statements::trigramQuery(key)) {
-                    if (run(statements::indexedSubstring, pattern, match)) {
+                    if (run(Tier::substring, key, statements::indexedSubstring, pattern, match)) {
                         continue;
                     }
                     stopUsingIndex();
                 }
             }
-            run(statements::substring, pattern);
+            run(Tier::substring, key, statements::substring, pattern);
+        }
+    }
+    if (!throughForms.empty() && !token.isCancelled()) {
+        nameForms(database, query, throughForms, merger,
+                  [this](const QString& sql) { observe(sql); });
+    }
+    // A word that finds little is often mistyped: the words one or two edits away come after
+    // what the word itself begins, before what merely contains it. A word that finds nothing
+    // gets them alone, as suggestions. Looking for them probes the key index hundreds of times,
+    // which only the dictionary's own search index makes cheap.
+    if (m_usesSearchIndex && merger.count() < m_substringThreshold && !token.isCancelled() &&
+        spelling::isSuggestible(keys.front())) {
+        const bool foundNothing = merger.count() == 0;
+        merger.insert(beforeSubstrings, suggest(database, query, keys.front(), token));
+        if (foundNothing && merger.count() > 0) {
+            return {std::move(merger).results(), LookupOutcome::suggestions(query.trimmed())};
         }
     }
     return std::move(merger).reply();
+}
+
+int DictionaryStore::rowLimit(int results) const
+{
+    // An entry found through several of its forms comes once per form (haben through "habe",
+    // "hast" and "hat" for "ha"): so many more rows leave room for a full list of entries.
+    constexpr int rowsPerEntryWithForms = 4;
+    return m_hasForms && results <= std::numeric_limits<int>::max() / rowsPerEntryWithForms
+               ? results * rowsPerEntryWithForms
+               : results;
+}
+
+void DictionaryStore::observe(const QString& sql) const
+{
+    if (m_statementObserver) {
+        m_statementObserver(sql);
+    }
+}
+
+QList<LookupResult> DictionaryStore::suggest(const SQLiteDatabase& database, const QString& query,
+                                             const QString& key,
+                                             const CancellationToken& token) const
+{
+    ResultMerger merger(std::min(m_resultLimit, suggestionLimit));
+    // Closer spellings first, each group best first.
+    const auto suggestAmong = [&](const QStringList& keys) {
+        if (keys.isEmpty() || merger.isFull() || token.isCancelled()) {
+            return;
+        }
+        const QString list = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
+        observe(statements::suggestedEntries);
+        try {
+            merger.merge(
+                database.fetchRows(statements::suggestedEntries, [&](sqlite3_stmt* statement) {
+                    bindText(statement, 1, list);
+                    sqlite3_bind_int(statement, 2, rowLimit(suggestionLimit));
+                }));
+        } catch (const SQLiteDatabase::QueryError& error) {
+            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+        }
+    };
+    suggestAmong(spelling::oneEditVariants(key));
+
+    // Two edits reach too many texts to list them; the keys that begin as typed and are about
+    // as long are few enough to measure one by one.
+    const int edits = spelling::allowedEdits(key.size());
+    if (edits >= 2 && !merger.isFull() && !token.isCancelled()) {
+        QStringList twoEditsAway;
+        observe(statements::keysOfLengthWithPrefix);
+        try {
+            const std::vector<QStringList> candidates = database.fetchTexts(
+                statements::keysOfLengthWithPrefix, [&](sqlite3_stmt* statement) {
+                    bindText(statement, 1, key.first(2));
+                    sqlite3_bind_int64(statement, 2, key.size() - edits);
+                    sqlite3_bind_int64(statement, 3, key.size() + edits);
+                });
+            for (const QStringList& candidate : candidates) {
+                if (spelling::editDistance(key, candidate.front(), edits) == edits) {
+                    twoEditsAway.append(candidate.front());
+                }
+            }
+        } catch (const SQLiteDatabase::QueryError& error) {
+            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+        }
+        suggestAmong(twoEditsAway);
+    }
+    return std::move(merger).results();
 }
 
 } // namespace vellumora

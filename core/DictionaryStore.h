@@ -30,7 +30,10 @@ public:
     ~DictionaryStore() override;
 
     // Runs on the store's worker; the completion is called there. Never fails: an unusable
-    // dictionary answers every lookup with `unavailable(reason)`.
+    // dictionary answers every lookup with `unavailable(reason)`. On a dictionary with the search
+    // index, a word that finds fewer than `substringFallbackThreshold` results also finds the
+    // headwords spelled most like it; one that finds nothing else is answered with those as
+    // `suggestions`.
     void lookup(const QString& query, const CancellationToken& token,
                 Completion completion) override;
 
@@ -52,14 +55,25 @@ private:
                     SearchIndexUse indexUse);
     static Backend openBackend(const std::optional<QString>& databasePath);
     static bool hasSearchIndex(const Backend& backend);
+    // Whether `presence`, a count of tables, gives `expected`.
+    static bool hasTable(const Backend& backend, const QString& presence, qint64 expected);
 
     LookupReply performLookup(const QString& query, const CancellationToken& token);
+    // The headwords spelled most like `key`, the first search key of `query`: one edit away,
+    // then two for longer keys; each group best first.
+    QList<LookupResult> suggest(const SQLiteDatabase& database, const QString& query,
+                                const QString& key, const CancellationToken& token) const;
+    // The row limit of a statement that is to yield `results` results.
+    [[nodiscard]] int rowLimit(int results) const;
+    void observe(const QString& sql) const;
 
     Backend m_backend;
     int m_resultLimit;
     int m_substringThreshold;
     // Decided once, at construction; turned off on the worker if the index turns out damaged.
     bool m_usesSearchIndex;
+    // Whether the database keeps the inflected forms behind its keys.
+    bool m_hasForms;
     StatementObserver m_statementObserver;
     // Declared last: destroyed first, so the work it still holds runs against a live store.
     SerialExecutor m_executor;

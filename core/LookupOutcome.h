@@ -11,10 +11,15 @@ namespace vellumora {
 // What a lookup reports beside its list.
 class LookupOutcome {
 public:
-    enum class Kind { matched, noMatch, unavailable };
+    enum class Kind { matched, noMatch, unavailable, suggestions };
 
     static LookupOutcome matched() { return LookupOutcome(Kind::matched, {}); }
     static LookupOutcome noMatch() { return LookupOutcome(Kind::noMatch, {}); }
+    // Nothing matched `query` (as typed, trimmed); the list holds headwords spelled like it.
+    static LookupOutcome suggestions(QString query)
+    {
+        return LookupOutcome(Kind::suggestions, std::move(query));
+    }
     // The dictionary cannot be used, for the given reason.
     static LookupOutcome unavailable(QString reason)
     {
@@ -22,7 +27,8 @@ public:
     }
 
     [[nodiscard]] Kind kind() const noexcept { return m_kind; }
-    // Why the dictionary is unavailable; empty for the other kinds.
+    // Why the dictionary is unavailable, or the query the suggestions are for; empty for the
+    // other kinds.
     [[nodiscard]] const QString& reason() const noexcept { return m_reason; }
 
     friend bool operator==(const LookupOutcome& left, const LookupOutcome& right)

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace vellumora {
@@ -16,6 +15,9 @@ struct LookupResult {
     QList<QString> translations;
     std::optional<double> maxScore;
     std::optional<double> relImportance;
+    // The inflected form through which the query found the headword ("ging" for gehen); empty
+    // when the query matched the headword itself.
+    QString matchedForm = {};
 
     // The result's identity within a list: the language's raw value, "/", the headword, nothing
     // escaped ("de/Haus"). A list holds at most one result per language and headword.

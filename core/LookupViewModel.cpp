@@ -17,6 +17,7 @@ Phase phaseFor(const LookupOutcome& outcome)
     case LookupOutcome::Kind::matched: return Phase::results();
     case LookupOutcome::Kind::noMatch: return Phase::noMatch();
     case LookupOutcome::Kind::unavailable: return Phase::databaseUnavailable(outcome.reason());
+    case LookupOutcome::Kind::suggestions: return Phase::suggestions(outcome.reason());
     }
     return Phase::noMatch();
 }

@@ -3,12 +3,12 @@
 #include "core/TextEquality.h"
 
 #include <QString>
-
 #include <utility>
 
 namespace vellumora {
 
-// What the lookup panel shows. The results list is non-empty exactly in `results`.
+// What the lookup panel shows. The results list is non-empty exactly in `results`, which may
+// be suggestions for a query that matched nothing.
 class Phase {
 public:
     enum class Kind { idle, results, noMatch, databaseUnavailable };
@@ -18,6 +18,8 @@ public:
 
     static Phase idle() { return {}; }
     static Phase results() { return Phase(Kind::results, {}); }
+    // Results that are not matches but headwords spelled like `query`, which matched nothing.
+    static Phase suggestions(QString query) { return Phase(Kind::results, std::move(query)); }
     static Phase noMatch() { return Phase(Kind::noMatch, {}); }
     // The dictionary cannot be used; `reason` is the store's text, shown verbatim.
     static Phase databaseUnavailable(QString reason)
@@ -27,7 +29,15 @@ public:
 
     [[nodiscard]] Kind kind() const noexcept { return m_kind; }
     // Empty except for `databaseUnavailable`.
-    [[nodiscard]] const QString& reason() const noexcept { return m_reason; }
+    [[nodiscard]] const QString& reason() const noexcept
+    {
+        return m_kind == Kind::databaseUnavailable ? m_reason : empty();
+    }
+    // The query that suggestions stand for; empty except for suggestions.
+    [[nodiscard]] const QString& suggestedFor() const noexcept
+    {
+        return m_kind == Kind::results ? m_reason : empty();
+    }
 
     friend bool operator==(const Phase& left, const Phase& right)
     {
@@ -41,7 +51,14 @@ private:
     {
     }
 
+    static const QString& empty() noexcept
+    {
+        static const QString none;
+        return none;
+    }
+
     Kind m_kind = Kind::idle;
+    // The reason of `databaseUnavailable`, or the query of suggestions.
     QString m_reason;
 };
 

@@ -109,6 +109,22 @@ std::optional<qint64> SQLiteDatabase::fetchInteger(const QString& sql, const Bin
     return value;
 }
 
+std::vector<QStringList> SQLiteDatabase::fetchTexts(const QString& sql, const Binder& bind) const
+{
+    std::vector<QStringList> rows;
+    run(sql, bind, [&rows](sqlite3_stmt* statement) {
+        QStringList row;
+        const int columns = sqlite3_column_count(statement);
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column) {
+            row.append(columnText(statement, column));
+        }
+        rows.push_back(std::move(row));
+        return true;
+    });
+    return rows;
+}
+
 std::variant<SQLiteDatabase, QString> openDatabase(const QString& path)
 {
     sqlite3* handle = nullptr;

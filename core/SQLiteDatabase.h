@@ -58,6 +58,10 @@ public:
     // or none when it returns no row. Throws QueryError.
     std::optional<qint64> fetchInteger(const QString& sql, const Binder& bind = {}) const;
 
+    // Runs `sql` as fetchRows does and returns every row as the texts of its columns. Throws
+    // QueryError.
+    std::vector<QStringList> fetchTexts(const QString& sql, const Binder& bind = {}) const;
+
 private:
     // Prepares, binds and steps `sql`, calling `onRow` for each row until it returns false or the
     // rows end. Throws QueryError.

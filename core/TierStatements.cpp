@@ -41,6 +41,11 @@ const QString exact = tierStatement("WHERE fold = ?1");
 const QString prefix = tierStatement("WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT)");
 const QString substring = tierStatement("WHERE fold LIKE ?1 ESCAPE '\\'");
 
+const QString suggestedEntries = tierStatement("WHERE fold IN (SELECT value FROM json_each(?1))");
+const QString keysOfLengthWithPrefix = QStringLiteral(
+    "SELECT DISTINCT fold FROM lookup\n"
+    "WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT) AND length(fold) BETWEEN ?2 AND ?3");
+
 const QString prefixDensity =
     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM entry_key\n"
                    "WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT) LIMIT ?2)");
@@ -53,6 +58,25 @@ const QString indexedSubstring =
 const QString indexPresence =
     QStringLiteral("SELECT count(*) FROM sqlite_schema\n"
                    "WHERE type = 'table' AND name IN ('entry', 'entry_key', 'key_trigram')");
+
+const QString formsPresence = QStringLiteral(
+    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'entry_form'");
+
+namespace {
+
+QString formStatement(const char* condition)
+{
+    return QStringLiteral("SELECT e.lang, e.written_rep, f.form\n"
+                          "FROM entry_form AS f JOIN entry AS e ON e.id = f.id\n") +
+           QString::fromUtf8(condition) + QStringLiteral("\nORDER BY length(f.fold), f.fold");
+}
+
+} // namespace
+
+const QString exactForms = formStatement("WHERE f.fold = ?1");
+const QString prefixForms =
+    formStatement("WHERE f.fold >= ?1 AND f.fold < CAST(?1 || X'FF' AS TEXT)");
+const QString substringForms = formStatement("WHERE f.fold LIKE ?1 ESCAPE '\\'");
 
 QString likePattern(const QString& key)
 {

@@ -25,8 +25,24 @@ extern const QString rankedPrefix;
 // The substring tier over the keys that hold every trigram of the key, in score order. ?1 the
 // LIKE pattern, ?2 the row limit, ?3 the trigram query.
 extern const QString indexedSubstring;
-// Whether a database carries the index: one row when it does.
+// How many of the index's tables a database carries: all three when it has the index.
 extern const QString indexPresence;
+// Whether a database keeps the inflected forms its keys come from: 1 when it does.
+extern const QString formsPresence;
+
+// The inflected forms whose keys the three tiers' conditions select, as written, with the
+// language and headword of their entry, the shortest key first: which form a result was found
+// through. ?1 is the key, or for the substring tier its LIKE pattern.
+extern const QString exactForms;
+extern const QString prefixForms;
+extern const QString substringForms;
+
+// Headwords whose key is one of the texts in the JSON array ?1, best first, at most ?2: the
+// suggestions for a key that matched nothing.
+extern const QString suggestedEntries;
+// The distinct keys that begin with ?1 and are ?2 to ?3 characters long: the candidates for
+// suggestions two edits away.
+extern const QString keysOfLengthWithPrefix;
 
 // "%key%", with the key's own "\", "%" and "_" escaped so they match literally.
 QString likePattern(const QString& key);

@@ -17,6 +17,7 @@ struct DictionaryEntry {
     QStringList translations;
     double score = 0;
     double relImportance = 0; // the score scaled to 0..1 within the language
+    QStringList forms = {};   // inflected forms that find it too ("ging" for gehen)
 };
 
 // What the lines of the word list turned out to be.

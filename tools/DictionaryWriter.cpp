@@ -1,8 +1,10 @@
 #include "tools/DictionaryWriter.h"
 
+#include "core/SearchKeys.h"
 #include "tools/WritableDatabase.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace vellumora::dictionary {
 
@@ -24,6 +26,9 @@ QString languageCode(Language language)
 // exact and prefix ranges; and a trigram index finds the keys that hold a substring through its
 // three-character pieces instead of reading every key. The trigram index keeps no copy of the
 // keys but reads them from `entry_key`, and compares them as they are, since they are folded.
+//
+// An entry's keys are its headword's and those of its inflected forms; `entry_form` keeps the
+// forms as written, so that a lookup that found an entry through one can say which.
 constexpr const char* schema =
     "CREATE TABLE entry ("
     " id INTEGER PRIMARY KEY, lang TEXT NOT NULL, written_rep TEXT NOT NULL,"
@@ -34,6 +39,8 @@ constexpr const char* schema =
     " FROM entry_key AS k JOIN entry AS e ON e.id = k.id;"
     "CREATE VIRTUAL TABLE key_trigram USING fts5 (fold, content = 'entry_key',"
     " tokenize = 'trigram case_sensitive 1', detail = none, columnsize = 0);"
+    "CREATE TABLE entry_form (id INTEGER NOT NULL REFERENCES entry (id), fold TEXT NOT NULL,"
+    " form TEXT NOT NULL, PRIMARY KEY (fold, id)) WITHOUT ROWID;"
     "CREATE TEMP TABLE new_key (fold TEXT NOT NULL, id INTEGER NOT NULL);";
 
 // Ties on score and headword are broken by key and language, so the same entries always give
@@ -59,6 +66,8 @@ void fill(WritableDatabase& database, const std::vector<DictionaryEntry>& entrie
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     PreparedStatement insertKey =
         database.prepare("INSERT INTO new_key (fold, id) VALUES (?1, ?2)");
+    PreparedStatement insertForm =
+        database.prepare("INSERT INTO entry_form (id, fold, form) VALUES (?1, ?2, ?3)");
     qint64 id = 0;
     for (const DictionaryEntry& entry : entries) {
         ++id;
@@ -72,6 +81,21 @@ void fill(WritableDatabase& database, const std::vector<DictionaryEntry>& entrie
         insertKey.bindText(1, entry.fold);
         insertKey.bindInteger(2, id);
         insertKey.run();
+        QSet<QString> folds = {entry.fold};
+        for (const QString& form : entry.forms) {
+            const QString fold = foldKey(form);
+            if (fold.isEmpty() || folds.contains(fold)) {
+                continue;
+            }
+            folds.insert(fold);
+            insertKey.bindText(1, fold);
+            insertKey.bindInteger(2, id);
+            insertKey.run();
+            insertForm.bindInteger(1, id);
+            insertForm.bindText(2, fold);
+            insertForm.bindText(3, form);
+            insertForm.run();
+        }
     }
     database.execute(fillKeys);
     database.execute("COMMIT;");

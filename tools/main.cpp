@@ -1,5 +1,6 @@
 #include "tools/DictionaryBuilder.h"
 #include "tools/DictionaryWriter.h"
+#include "tools/InflectedForms.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,10 +23,16 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot read %s: %s\n", argv[1], qPrintable(input.errorString()));
         return 1;
     }
+    const QString text = QString::fromUtf8(input.readAll());
     DictionaryBuilder builder;
-    builder.addText(QString::fromUtf8(input.readAll()));
+    builder.addText(text);
+    InflectionCollector inflections;
+    inflections.addText(text);
     const qint64 readTime = timer.restart();
-    const std::vector<DictionaryEntry> entries = builder.entries();
+    std::vector<DictionaryEntry> entries = builder.entries();
+    for (DictionaryEntry& entry : entries) {
+        entry.forms = inflections.forms(entry.language, entry.headword);
+    }
     const qint64 rankTime = timer.restart();
 
     try {

@@ -173,6 +173,9 @@ void LookupViewModelTest::outcomeDecidesPhase_data()
     QTest::newRow("unavailable")
         << LookupReply{{}, LookupOutcome::unavailable("Dictionary.sqlite3 is damaged.")}
         << Phase::databaseUnavailable("Dictionary.sqlite3 is damaged.");
+    QTest::newRow("suggestions")
+        << LookupReply{threeResults.results, LookupOutcome::suggestions("Hous")}
+        << Phase::suggestions("Hous");
 }
 
 void LookupViewModelTest::outcomeDecidesPhase()
@@ -189,6 +192,14 @@ void LookupViewModelTest::outcomeDecidesPhase()
     harness.answerOldest(reply);
     QCOMPARE(harness.model.phase(), expectedPhase);
     QCOMPARE(harness.model.results(), reply.results);
+
+    // Suggestions are chosen and copied as results are.
+    harness.model.moveSelectionDown();
+    harness.model.confirmSelection();
+    const bool listsResults = !reply.results.isEmpty();
+    QCOMPARE(harness.pasteboard.contents(),
+             listsResults ? std::optional<QString>(reply.results[1].translations.front())
+                          : std::nullopt);
 }
 
 void LookupViewModelTest::unusableDictionaryEndsEverySearchUnavailable()

@@ -27,8 +27,9 @@ qreal desiredHeight(const Phase& phase, const QList<LookupResult>& results)
         rows += resultRowHeight(result.translations.size());
     }
     const qreal spacing = resultRowSpacing * static_cast<qreal>(results.size() - 1);
-    return std::min(maximumContentHeight,
-                    rows + spacing + 2 * resultsListPadding + searchRowWithDividerHeight);
+    const qreal header = phase.suggestedFor().isEmpty() ? 0 : suggestionHeaderHeight;
+    return std::min(maximumContentHeight, header + rows + spacing + 2 * resultsListPadding +
+                                              searchRowWithDividerHeight);
 }
 
 } // namespace vellumora::panel

@@ -21,6 +21,8 @@ inline constexpr qreal resultRowBaseHeight = 34;
 inline constexpr qreal translationLineHeight = 17;
 inline constexpr qreal resultRowSpacing = 2;
 inline constexpr qreal resultsListPadding = 6;
+// The line above suggestions for a query that matched nothing.
+inline constexpr qreal suggestionHeaderHeight = 28;
 
 // The message areas below the divider: the message's own frame and the padding around it.
 inline constexpr qreal noMatchPanelHeight = 109;

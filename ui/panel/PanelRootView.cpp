@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
@@ -72,6 +73,8 @@ PanelRootView::PanelRootView(LookupViewModel& model, std::function<void()> onEsc
     , m_gear(new GearButton)
     , m_divider(new Divider)
     , m_content(new QStackedWidget)
+    , m_resultsPage(new QWidget)
+    , m_suggestionHeader(new QLabel)
     , m_results(new ResultsList(model))
     , m_emptyState(new EmptyStateView(model))
 {
@@ -94,7 +97,18 @@ PanelRootView::PanelRootView(LookupViewModel& model, std::function<void()> onEsc
     rowLayout->addWidget(m_field, 1);
     rowLayout->addWidget(m_gear);
 
-    m_content->addWidget(m_results);
+    m_suggestionHeader->setFixedHeight(static_cast<int>(suggestionHeaderHeight));
+    m_suggestionHeader->setContentsMargins(searchRowPadding, 0, searchRowPadding, 0);
+    m_suggestionHeader->setFont(style::captionFont());
+    m_suggestionHeader->setForegroundRole(QPalette::PlaceholderText);
+    m_suggestionHeader->hide();
+    auto* const resultsColumn = new QVBoxLayout(m_resultsPage);
+    resultsColumn->setContentsMargins(0, 0, 0, 0);
+    resultsColumn->setSpacing(0);
+    resultsColumn->addWidget(m_suggestionHeader);
+    resultsColumn->addWidget(m_results, 1);
+
+    m_content->addWidget(m_resultsPage);
     m_content->addWidget(m_emptyState);
     m_content->setMinimumHeight(0);
 
@@ -135,8 +149,11 @@ void PanelRootView::render()
     m_content->setVisible(content);
     if (content) {
         m_content->setCurrentWidget(m_model.phase().kind() == Phase::Kind::results
-                                        ? static_cast<QWidget*>(m_results)
-                                        : m_emptyState);
+                                        ? m_resultsPage
+                                        : static_cast<QWidget*>(m_emptyState));
+        const QString& misspelled = m_model.phase().suggestedFor();
+        m_suggestionHeader->setVisible(!misspelled.isEmpty());
+        m_suggestionHeader->setText(tr("No entries for “%1”. Did you mean:").arg(misspelled));
     }
     if (!m_hasAppeared) {
         return;

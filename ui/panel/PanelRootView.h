@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QStackedWidget;
 
 namespace vellumora {
@@ -58,6 +59,9 @@ private:
     GearButton* m_gear;
     QWidget* m_divider;
     QStackedWidget* m_content;
+    QWidget* m_resultsPage;
+    // "No entries for … Did you mean:" above suggestions.
+    QLabel* m_suggestionHeader;
     ResultsList* m_results;
     EmptyStateView* m_emptyState;
     bool m_hasAppeared = false;

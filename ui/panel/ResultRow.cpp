@@ -80,6 +80,10 @@ ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
     layout.headlineBaseline =
         content.top() + (headlineHeight - headwordHeight) / 2 + fonts.headword.ascent();
     layout.label = directionLabel(row.result.lang);
+    if (!row.result.matchedForm.isEmpty()) {
+        layout.label = translated("%1 → %2 · %3")
+                           .arg(row.result.matchedForm, row.result.headword, layout.label);
+    }
     layout.action = row.actionText();
     const qreal labelWidth = fonts.label.horizontalAdvance(layout.label);
     const qreal actionWidth = fonts.action.horizontalAdvance(layout.action);
