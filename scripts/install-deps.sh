@@ -16,6 +16,9 @@ packages=(
     xvfb xauth xdotool xclip x11-utils
     # checking the installed launcher entry
     desktop-file-utils
+    # Wayland tests: a headless compositor, key presses, the clipboard, Qt's Wayland platform,
+    # and a fake desktop portal on a private session bus
+    sway wtype wl-clipboard qt6-wayland dbus python3-dbusmock
 )
 
 missing=()
