@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+
+namespace vellumora::test {
+
+// The first line `process` writes to its standard output, without the line break; empty when it
+// exits or stays silent for `timeoutMilliseconds`. Blocks: for a fixture's start-up only.
+[[nodiscard]] QByteArray readLine(QProcess& process, int timeoutMilliseconds);
+
+// Ends `process` if it runs: SIGTERM, then SIGKILL when it has not exited after a while, and
+// reaps it, so that no test leaves a process behind.
+void stopProcess(QProcess& process);
+
+} // namespace vellumora::test
