@@ -119,6 +119,11 @@ void FakePortal::changeTrigger(const QString& session, const QString& shortcutId
     callMock(QStringLiteral("ChangeTrigger"), {session, shortcutId, triggerDescription});
 }
 
+void FakePortal::releaseResponse(const QString& method)
+{
+    callMock(QStringLiteral("ReleaseResponse"), {method});
+}
+
 void FakePortal::emitSignal(const QString& interface, const QString& name, const QString& signature,
                             const QVariantList& arguments)
 {

@@ -39,6 +39,8 @@ public:
     // Emits ShortcutsChanged for `session`, giving `shortcutId` a new trigger description.
     void changeTrigger(const QString& session, const QString& shortcutId,
                        const QString& triggerDescription);
+    // Sends the Response that the parameter "held" kept back for the last call of `method`.
+    void releaseResponse(const QString& method);
     // Emits a signal of the portal's object with any arguments, well-formed or not.
     void emitSignal(const QString& interface, const QString& name, const QString& signature,
                     const QVariantList& arguments);

@@ -8,6 +8,7 @@ request's Response signal. Parameters (all optional):
   registry (bool, True): whether it offers org.freedesktop.host.portal.Registry
   create_session_response, bind_response (int, 0): the Response codes of the two calls
   silent (list of method names, []): calls whose Response never comes
+  held (list of method names, []): calls whose Response waits for ReleaseResponse
   trigger_description (str, "Alt+Space"): the desktop's words for the bound trigger
   malformed (str, ""): one answer of the wrong shape: "response_type" (a Response of type s),
       "session_handle" (a number), "no_session_handle", "shortcuts_type" (a string)
@@ -36,6 +37,7 @@ def load(mock, parameters):
         'create_session_response': parameters.get('create_session_response', 0),
         'bind_response': parameters.get('bind_response', 0),
         'silent': parameters.get('silent', []),
+        'held': parameters.get('held', []),
         'trigger_description': parameters.get('trigger_description', 'Alt+Space'),
         'malformed': parameters.get('malformed', ''),
     }
@@ -44,6 +46,7 @@ def load(mock, parameters):
     mock.registrations = []
     mock.callers = set()
     mock.last_bind = {}
+    mock.held_responses = {}
 
 
 def _sender_element(sender):
@@ -56,7 +59,7 @@ def _require(available, interface):
             f'No such interface "{interface}"', name='org.freedesktop.DBus.Error.UnknownMethod')
 
 
-def _respond(mock, path, code, results):
+def _respond(mock, method, path, code, results):
     if mock.portal['malformed'] == 'response_type':
         signature, arguments = 's', ['not a response']
     else:
@@ -67,6 +70,11 @@ def _respond(mock, path, code, results):
                                 {'path': dbus.ObjectPath(path)})
         return False
 
+    if method in mock.portal['silent']:
+        return
+    if method in mock.portal['held']:
+        mock.held_responses[method] = emit
+        return
     # After the method has returned the request's path, as the real portal does.
     GLib.idle_add(emit)
 
@@ -99,8 +107,7 @@ def CreateSession(self, options, sender):
         results = {}
     else:
         results = {'session_handle': session}
-    if 'CreateSession' not in self.portal['silent']:
-        _respond(self, request, self.portal['create_session_response'], results)
+    _respond(self, 'CreateSession', request, self.portal['create_session_response'], results)
     return dbus.ObjectPath(request)
 
 
@@ -124,9 +131,14 @@ def BindShortcuts(self, session_handle, shortcuts, parent_window, options, sende
         }, signature='sv'))) for shortcut_id, properties in shortcuts]
         results = {'shortcuts': dbus.Array(bound, signature='(sa{sv})')}
     code = self.portal['bind_response']
-    if 'BindShortcuts' not in self.portal['silent']:
-        _respond(self, request, code, results if code == 0 else {})
+    _respond(self, 'BindShortcuts', request, code, results if code == 0 else {})
     return dbus.ObjectPath(request)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
+def ReleaseResponse(self, method):
+    '''Sends the held Response of the last call of `method`.'''
+    self.held_responses.pop(method)()
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='', out_signature='a{ss}')

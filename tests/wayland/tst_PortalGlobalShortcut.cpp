@@ -52,6 +52,7 @@ private slots:
     void rebindClosesOldSessionAndOffersNewTrigger();
     void reportsUnavailability_data();
     void reportsUnavailability();
+    void lateAnswerStillBinds();
     void unreadableBoundListStillBinds();
     void bindsAgainWhenPortalReturns();
     void unbindClosesSessionAndEndsPresses();
@@ -362,6 +363,28 @@ void PortalGlobalShortcutTest::reportsUnavailability()
         QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), expectedClosed,
                                   arrivalTimeoutMilliseconds);
     }
+}
+
+void PortalGlobalShortcutTest::lateAnswerStillBinds()
+{
+    if (!startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+        return;
+    }
+    PortalGlobalShortcut client(m_clientBus, settings(std::chrono::milliseconds(100)));
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+
+    client.bind(HotKeyBinding::defaultBinding);
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.failure(), PortalFailure::timedOut);
+    // The user confirms the desktop's dialog after the client stopped waiting.
+    m_portal->releaseResponse("BindShortcuts");
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.state(), PortalGlobalShortcut::State::bound);
+    QCOMPARE(client.failure(), std::nullopt);
+    QCOMPARE(client.triggerDescription(), QStringLiteral("Alt+Space"));
+    QCOMPARE(unavailable.count(), 1);
 }
 
 void PortalGlobalShortcutTest::unreadableBoundListStillBinds()
