@@ -1,6 +1,8 @@
 #include "tests/wayland/ChildProcess.h"
 
 #include <QDeadlineTimer>
+#include <csignal>
+#include <unistd.h>
 
 namespace vellumora::test {
 
@@ -23,14 +25,22 @@ QByteArray readLine(QProcess& process, int timeoutMilliseconds)
     return process.readLine().trimmed();
 }
 
+void useOwnProcessGroup(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
 void stopProcess(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning) {
         return;
     }
-    process.terminate();
+    const pid_t pid = static_cast<pid_t>(process.processId());
+    // The group's id is the leader's pid only for a process that made its own group.
+    const pid_t target = ::getpgid(pid) == pid ? -pid : pid;
+    ::kill(target, SIGTERM);
     if (!process.waitForFinished(terminationGraceMilliseconds)) {
-        process.kill();
+        ::kill(target, SIGKILL);
         process.waitForFinished();
     }
 }
