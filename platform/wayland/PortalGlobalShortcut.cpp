@@ -57,8 +57,8 @@ PortalGlobalShortcut::PortalGlobalShortcut(QDBusConnection bus, Settings setting
 {
     registerPortalShortcutTypes();
     connect(&m_portalWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                onPortalOwnerChanged(newOwner);
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                onPortalOwnerChanged(oldOwner, newOwner);
             });
     // Subscribed through the portal's well-known name: QtDBus delivers only what its current
     // owner sends, so no other peer on the bus can fake a press.
@@ -128,31 +128,24 @@ void PortalGlobalShortcut::onRegistered(QDBusPendingCallWatcher* watcher)
     watcher->deleteLater();
     m_registration = nullptr;
     const QDBusMessage reply = watcher->reply();
-    if (reply.type() != QDBusMessage::ErrorMessage) {
-        m_registered = true;
-        createSession();
-        return;
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const PortalFailure failure = failureOfError(QDBusError(reply));
+        if (failure == PortalFailure::noService || failure == PortalFailure::timedOut) {
+            logger.error("The desktop portal's registry answered %s: %s", reply.errorName(),
+                         reply.errorMessage());
+            fail(failure);
+            return;
+        }
+        // A portal older than the registry identifies the application by itself; after a
+        // refusal (a sandboxed application, a connection that registered before) its own idea
+        // of the application may still do. Asking again would only be refused again.
+        if (failure != PortalFailure::noInterface) {
+            logger.error("The desktop portal did not register the application id: %s",
+                         reply.errorMessage());
+        }
     }
-    const PortalFailure failure = failureOfError(QDBusError(reply));
-    switch (failure) {
-    case PortalFailure::noService:
-    case PortalFailure::timedOut:
-        logger.error("The desktop portal's registry answered %s: %s", reply.errorName(),
-                     reply.errorMessage());
-        fail(failure);
-        return;
-    case PortalFailure::noInterface:
-        // A portal older than the registry identifies the application by itself.
-        createSession();
-        return;
-    default:
-        // A refusal (a sandboxed application, a second registration) leaves the portal's own
-        // idea of the application, which may still do.
-        logger.error("The desktop portal did not register the application id: %s",
-                     reply.errorMessage());
-        createSession();
-        return;
-    }
+    m_registered = true;
+    createSession();
 }
 
 void PortalGlobalShortcut::createSession()
@@ -257,8 +250,9 @@ void PortalGlobalShortcut::fail(PortalFailure failure)
     emit unavailable(failure);
 }
 
-void PortalGlobalShortcut::onPortalOwnerChanged(const QString& newOwner)
+void PortalGlobalShortcut::onPortalOwnerChanged(const QString& oldOwner, const QString& newOwner)
 {
+    // A new instance knows nothing of this connection.
     m_registered = false;
     if (newOwner.isEmpty()) {
         if (m_state == State::binding || m_state == State::bound || m_request) {
@@ -267,9 +261,18 @@ void PortalGlobalShortcut::onPortalOwnerChanged(const QString& newOwner)
         }
         return;
     }
+    if (!m_binding) {
+        return;
+    }
+    // A portal that took over from a running one has none of our session or requests. One that
+    // appears where none was is either started by our own call, which it then answers, or
+    // returns after a failure.
+    const bool replaced =
+        !oldOwner.isEmpty() && (m_state == State::binding || m_state == State::bound);
     const bool userDeclined =
         m_failure == PortalFailure::cancelled || m_failure == PortalFailure::refused;
-    if (m_binding && m_state != State::idle && !userDeclined) {
+    const bool returned = m_state == State::unavailable && !userDeclined;
+    if (replaced || returned) {
         logger.info("A desktop portal joined the session bus; binding the shortcut again.");
         start();
     }
@@ -344,8 +347,10 @@ void PortalGlobalShortcut::dropSession(bool closeAtPortal)
         return;
     }
     if (closeAtPortal) {
-        m_bus.send(QDBusMessage::createMethodCall(QLatin1String(portalService), m_sessionPath,
-                                                  sessionInterface, QStringLiteral("Close")));
+        QDBusMessage close = QDBusMessage::createMethodCall(
+            QLatin1String(portalService), m_sessionPath, sessionInterface, QStringLiteral("Close"));
+        close.setAutoStartService(false);
+        m_bus.send(close);
     }
     m_sessionPath.clear();
 }

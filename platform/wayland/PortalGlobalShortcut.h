@@ -43,10 +43,10 @@ class PortalRequest;
 //    a timeout still binds (`bound` follows `unavailable`).
 //
 // When the portal leaves the bus, a bound or pending shortcut becomes unavailable (noService);
-// when a portal appears again, the last binding is bound again, unless the user cancelled or the
-// desktop refused it. Malformed messages are logged and never crash; presses stay reachable
-// through the command line. Main thread only; uses the connection given, so that tests can use
-// a private bus.
+// when a portal appears again, or another instance takes over its name, the last binding is
+// bound again, unless the user cancelled or the desktop refused it. Malformed messages are logged
+// and never crash; presses stay reachable through the command line. Main thread only; uses the
+// connection given, so that tests can use a private bus.
 class PortalGlobalShortcut final : public QObject {
     Q_OBJECT
 
@@ -115,7 +115,7 @@ private:
     void bindShortcut();
     void onShortcutBound(const QVariantMap& results);
     void onRequestFailed(PortalFailure failure);
-    void onPortalOwnerChanged(const QString& newOwner);
+    void onPortalOwnerChanged(const QString& oldOwner, const QString& newOwner);
     void fail(PortalFailure failure);
     void abandonPendingCalls();
     void dropSession(bool closeAtPortal);

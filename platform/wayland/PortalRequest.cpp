@@ -84,9 +84,12 @@ PortalRequest::PortalRequest(QDBusConnection bus, const QString& interface, cons
 PortalRequest::~PortalRequest()
 {
     if (m_open && m_subscribed) {
-        // No answer is awaited; the portal then ends the interaction and any dialog of it.
-        m_bus.send(QDBusMessage::createMethodCall(QLatin1String(portalService), m_requestPath,
-                                                  requestInterface, QStringLiteral("Close")));
+        // No answer is awaited; the portal then ends the interaction and any dialog of it. A
+        // portal that has left the bus is not started again just to be told.
+        QDBusMessage close = QDBusMessage::createMethodCall(
+            QLatin1String(portalService), m_requestPath, requestInterface, QStringLiteral("Close"));
+        close.setAutoStartService(false);
+        m_bus.send(close);
     }
     unsubscribe();
 }

@@ -54,6 +54,7 @@ private slots:
     void reportsUnavailability();
     void lateAnswerStillBinds();
     void unreadableBoundListStillBinds();
+    void bindsAgainWhenPortalReturns_data();
     void bindsAgainWhenPortalReturns();
     void unbindClosesSessionAndEndsPresses();
 
@@ -404,8 +405,17 @@ void PortalGlobalShortcutTest::unreadableBoundListStillBinds()
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
 }
 
+void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns_data()
+{
+    QTest::addColumn<bool>("gap"); // false: the new instance takes the name from the old one
+
+    QTest::newRow("after leaving the bus") << true;
+    QTest::newRow("replaced at once") << false;
+}
+
 void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns()
 {
+    QFETCH(bool, gap);
     if (!startPortal()) {
         return;
     }
@@ -415,17 +425,21 @@ void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns()
     QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
     QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
 
-    QVERIFY(m_portal->stop());
-
-    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
-    QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(),
-             PortalFailure::noService);
-    QCOMPARE(client->state(), PortalGlobalShortcut::State::unavailable);
-
+    std::unique_ptr<test::FakePortal> previous = std::move(m_portal);
+    if (gap) {
+        QVERIFY(previous->stop());
+        QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+        QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(),
+                 PortalFailure::noService);
+        QCOMPARE(client->state(), PortalGlobalShortcut::State::unavailable);
+    }
     if (!startPortal()) {
         return;
     }
+
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client->state(), PortalGlobalShortcut::State::bound);
+    QCOMPARE(unavailable.count(), gap ? 1 : 0);
     QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
     QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
     m_portal->activate(m_portal->sessions().constLast(), shortcutId, "again");
