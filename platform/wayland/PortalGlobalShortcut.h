@@ -26,8 +26,8 @@ class PortalRequest;
 //
 // `bind` runs, in order: Register of org.freedesktop.host.portal.Registry with the application
 // id (once per portal instance; a portal without the registry is fine), CreateSession,
-// BindShortcuts with the one shortcut. Each step that answers through a Request gets
-// `responseTimeout`. The outcome is reported by signals, always later, on the main thread:
+// BindShortcuts with the one shortcut. Each step gets `responseTimeout`. The outcome is reported
+// by signals, always later, on the main thread:
 //
 //  - `bound` once the desktop has bound the shortcut; `triggerDescription()` then holds the
 //    desktop's own words for its trigger ("Alt+Space") when it said, else an empty text.
@@ -38,9 +38,10 @@ class PortalRequest;
 //    keyboard focus. Activations of other ids or sessions, and signals from anyone but the
 //    portal's owner, are ignored.
 //  - `unavailable` with the reason when no shortcut can be had: no portal on the bus, no such
-//    interface, the desktop's refusal, the user's cancel, no answer in time, or an answer that
-//    cannot be read. The application then offers the command line instead. A late answer after
-//    a timeout still binds (`bound` follows `unavailable`).
+//    interface, the desktop's refusal (also a bind whose answer leaves our shortcut out), the
+//    user's cancel, no answer in time, or an answer that cannot be read. The application then
+//    offers the command line instead. A late answer after a timeout still binds (`bound` follows
+//    `unavailable`).
 //
 // When the portal leaves the bus, a bound or pending shortcut becomes unavailable (noService);
 // when a portal appears again, or another instance takes over its name, the last binding is

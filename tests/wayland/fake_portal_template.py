@@ -10,6 +10,7 @@ request's Response signal. Parameters (all optional):
   silent (list of method names, []): calls whose Response never comes
   held (list of method names, []): calls whose Response waits for ReleaseResponse
   trigger_description (str, "Alt+Space"): the desktop's words for the bound trigger
+  bind_none (bool, False): whether the bind's answer lists no shortcut as bound
   malformed (str, ""): one answer of the wrong shape: "response_type" (a Response of type s),
       "session_handle" (a number), "no_session_handle", "shortcuts_type" (a string)
 '''
@@ -39,6 +40,7 @@ def load(mock, parameters):
         'silent': parameters.get('silent', []),
         'held': parameters.get('held', []),
         'trigger_description': parameters.get('trigger_description', 'Alt+Space'),
+        'bind_none': parameters.get('bind_none', False),
         'malformed': parameters.get('malformed', ''),
     }
     mock.sessions = []
@@ -129,6 +131,8 @@ def BindShortcuts(self, session_handle, shortcuts, parent_window, options, sende
             'description': properties['description'],
             'trigger_description': self.portal['trigger_description'],
         }, signature='sv'))) for shortcut_id, properties in shortcuts]
+        if self.portal['bind_none']:
+            bound = []
         results = {'shortcuts': dbus.Array(bound, signature='(sa{sv})')}
     code = self.portal['bind_response']
     _respond(self, 'BindShortcuts', request, code, results if code == 0 else {})

@@ -218,16 +218,20 @@ void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut()
 
 void PortalGlobalShortcutTest::passesActivationToken_data()
 {
-    QTest::addColumn<QVariant>("token"); // invalid: no token in the options
+    QTest::addColumn<bool>("withOptions"); // false: a portal that sends no options at all
+    QTest::addColumn<QVariant>("token");   // invalid: no token in the options
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("token") << QVariant(QStringLiteral("wayland-token-1")) << "wayland-token-1";
-    QTest::newRow("no token") << QVariant() << "";
-    QTest::newRow("token of the wrong type") << QVariant(42) << "";
+    QTest::newRow("token") << true << QVariant(QStringLiteral("wayland-token-1"))
+                           << "wayland-token-1";
+    QTest::newRow("no token") << true << QVariant() << "";
+    QTest::newRow("token of the wrong type") << true << QVariant(42) << "";
+    QTest::newRow("no options") << false << QVariant() << "";
 }
 
 void PortalGlobalShortcutTest::passesActivationToken()
 {
+    QFETCH(bool, withOptions);
     QFETCH(QVariant, token);
     QFETCH(QString, expected);
     if (!startPortal()) {
@@ -242,9 +246,13 @@ void PortalGlobalShortcutTest::passesActivationToken()
     if (token.isValid()) {
         options.insert("activation_token", token);
     }
-    m_portal->emitSignal(shortcutsInterface, "Activated", "osta{sv}",
-                         {QVariant::fromValue(QDBusObjectPath(session)), shortcutId,
-                          QVariant::fromValue(quint64{7}), options});
+    QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session)), shortcutId,
+                           QVariant::fromValue(quint64{7})};
+    if (withOptions) {
+        arguments.append(options);
+    }
+    m_portal->emitSignal(shortcutsInterface, "Activated", withOptions ? "osta{sv}" : "ost",
+                         arguments);
 
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(pressed.constFirst().constFirst().toString(), expected);
@@ -320,6 +328,8 @@ void PortalGlobalShortcutTest::reportsUnavailability_data()
         << true << QJsonObject{{"bind_response", 1}} << patient << PortalFailure::cancelled << true;
     QTest::newRow("bind ended otherwise")
         << true << QJsonObject{{"bind_response", 2}} << patient << PortalFailure::refused << true;
+    QTest::newRow("bind leaves the shortcut out")
+        << true << QJsonObject{{"bind_none", true}} << patient << PortalFailure::refused << true;
     QTest::newRow("session never answered")
         << true << QJsonObject{{"silent", QJsonArray{"CreateSession"}}} << impatient
         << PortalFailure::timedOut << false;
