@@ -10,6 +10,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -31,8 +32,11 @@ std::optional<QString> sessionPathOf(const QVariantMap& results)
     if (value.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
         return value.value<QDBusObjectPath>().path();
     }
+    // Checked here, since QtDBus would send an invalid path as an empty one.
+    static const QRegularExpression objectPath(
+        QStringLiteral("^/([A-Za-z0-9_]+(/[A-Za-z0-9_]+)*)?$"));
     if (value.metaType() == QMetaType::fromType<QString>() &&
-        value.toString().startsWith(QLatin1Char('/'))) {
+        objectPath.match(value.toString()).hasMatch()) {
         return value.toString();
     }
     return std::nullopt;

@@ -181,6 +181,11 @@ void HeadlessSway::prepare(QProcess& process, const QString& program,
                          arguments);
 }
 
+bool HeadlessSway::userCanRun(const QString& program)
+{
+    return run(QStringLiteral("test"), {QStringLiteral("-x"), program}).exitCode == 0;
+}
+
 QProcess& HeadlessSway::startClient(const QString& program, const QStringList& arguments,
                                     const QProcessEnvironment& extra)
 {

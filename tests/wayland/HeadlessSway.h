@@ -38,6 +38,10 @@ public:
     [[nodiscard]] const QString& failure() const noexcept { return m_failure; }
     [[nodiscard]] const QProcessEnvironment& environment() const noexcept { return m_environment; }
 
+    // Whether the compositor's user may run `program`: under root the build tree must be
+    // readable by that user, which a private checkout may not be.
+    [[nodiscard]] bool userCanRun(const QString& program);
+
     // Starts a long-running client; it stays the harness's, which ends it at the latest on
     // destruction. Its standard output is the test's to read; its errors go to the test's.
     QProcess& startClient(const QString& program, const QStringList& arguments,

@@ -12,7 +12,8 @@ request's Response signal. Parameters (all optional):
   trigger_description (str, "Alt+Space"): the desktop's words for the bound trigger
   bind_none (bool, False): whether the bind's answer lists no shortcut as bound
   malformed (str, ""): one answer of the wrong shape: "response_type" (a Response of type s),
-      "session_handle" (a number), "no_session_handle", "shortcuts_type" (a string)
+      "session_handle" (a number), "session_handle_text" (a string that is no object path),
+      "no_session_handle", "shortcuts_type" (a string)
 '''
 
 import time
@@ -105,6 +106,8 @@ def CreateSession(self, options, sender):
     malformed = self.portal['malformed']
     if malformed == 'session_handle':
         results = {'session_handle': dbus.Int32(7)}
+    elif malformed == 'session_handle_text':
+        results = {'session_handle': 'not a path'}
     elif malformed == 'no_session_handle':
         results = {}
     else:

@@ -53,6 +53,8 @@ void HeadlessSwayTest::typesIntoFocusedWindowAndReadsItsClipboard()
     if (!sway.isRunning()) {
         QSKIP(qPrintable(sway.failure()));
     }
+    QVERIFY2(sway.userCanRun(QStringLiteral(VELLUMORA_PROBE_WINDOW)),
+             "the compositor's user cannot run the probe window: make the build tree readable");
     QProcess& probe = sway.startClient(QStringLiteral(VELLUMORA_PROBE_WINDOW), {probeTitle});
     QVERIFY(probe.waitForStarted());
 

@@ -342,6 +342,9 @@ void PortalGlobalShortcutTest::reportsUnavailability_data()
     QTest::newRow("session handle of the wrong type")
         << true << QJsonObject{{"malformed", "session_handle"}} << patient
         << PortalFailure::invalidReply << false;
+    QTest::newRow("session handle that is no path")
+        << true << QJsonObject{{"malformed", "session_handle_text"}} << patient
+        << PortalFailure::invalidReply << false;
     QTest::newRow("no session handle") << true << QJsonObject{{"malformed", "no_session_handle"}}
                                        << patient << PortalFailure::invalidReply << false;
 }
