@@ -60,6 +60,9 @@ PortalGlobalShortcut::PortalGlobalShortcut(QDBusConnection bus, Settings setting
     , m_portalWatcher(QLatin1String(portalService), m_bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
     registerPortalShortcutTypes();
+    m_noBusReport.setSingleShot(true);
+    m_noBusReport.setInterval(0);
+    connect(&m_noBusReport, &QTimer::timeout, this, [this] { fail(PortalFailure::noService); });
     connect(&m_portalWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& oldOwner, const QString& newOwner) {
                 onPortalOwnerChanged(oldOwner, newOwner);
@@ -106,6 +109,12 @@ void PortalGlobalShortcut::start()
     dropSession(true);
     m_state = State::binding;
     m_failure.reset();
+    if (!m_bus.isConnected()) {
+        // Calls on it would never be answered. Reported later, as every outcome is.
+        logger.error("No session bus to reach the desktop portal: %s", m_bus.lastError().message());
+        m_noBusReport.start();
+        return;
+    }
     if (!m_registered && !m_settings.applicationId.isEmpty()) {
         registerApplication();
     } else {
@@ -333,6 +342,7 @@ void PortalGlobalShortcut::onShortcutsChanged(const QDBusMessage& message)
 
 void PortalGlobalShortcut::abandonPendingCalls()
 {
+    m_noBusReport.stop();
     if (m_registration) {
         m_registration->disconnect(this);
         m_registration->deleteLater();

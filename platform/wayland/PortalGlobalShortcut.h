@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <optional>
 
@@ -136,6 +137,8 @@ private:
     // The call or request under way, if any; abandoned ones are deleted with their answers.
     QPointer<QDBusPendingCallWatcher> m_registration;
     QPointer<PortalRequest> m_request;
+    // Reports, from the event loop, a bind attempted without a connected bus.
+    QTimer m_noBusReport;
 };
 
 } // namespace vellumora::wayland

@@ -52,6 +52,7 @@ private slots:
     void rebindClosesOldSessionAndOffersNewTrigger();
     void reportsUnavailability_data();
     void reportsUnavailability();
+    void reportsNoServiceWithoutBus();
     void lateAnswerStillBinds();
     void unreadableBoundListStillBinds();
     void bindsAgainWhenPortalReturns_data();
@@ -377,6 +378,18 @@ void PortalGlobalShortcutTest::reportsUnavailability()
         QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), expectedClosed,
                                   arrivalTimeoutMilliseconds);
     }
+}
+
+void PortalGlobalShortcutTest::reportsNoServiceWithoutBus()
+{
+    // As in a session whose bus is unreachable or switched off.
+    PortalGlobalShortcut client(QDBusConnection(QStringLiteral("never connected")), settings());
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+
+    client.bind(HotKeyBinding::defaultBinding);
+
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.failure(), PortalFailure::noService);
 }
 
 void PortalGlobalShortcutTest::lateAnswerStillBinds()
