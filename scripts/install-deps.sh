@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building, running and testing Vellumora need,
-# skipping those already installed. Uses sudo when not run as root.
+# skipping those already installed. Uses sudo when not run as root. Run as root, it also creates
+# the unprivileged user that the Wayland tests run their compositor as.
 set -euo pipefail
 
 packages=(
@@ -16,7 +17,16 @@ packages=(
     xvfb xauth xdotool xclip x11-utils
     # checking the installed launcher entry
     desktop-file-utils
+    # Wayland tests: a headless compositor, key presses, the clipboard, Qt's Wayland platform,
+    # and a fake desktop portal on a private session bus
+    sway wtype wl-clipboard qt6-wayland dbus python3-dbusmock
+    # useradd, for that compositor's user
+    passwd
 )
+
+# sway refuses to run as root, so under root (CI) the Wayland tests run the compositor and its
+# clients as this unprivileged user (tests/wayland/HeadlessSway.h names it too).
+wayland_test_user=vellumora-test
 
 missing=()
 for package in "${packages[@]}"; do
@@ -25,14 +35,19 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
+if ((${#missing[@]} > 0)); then
+    sudo=()
+    if ((EUID != 0)); then
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
 fi
 
-sudo=()
-if ((EUID != 0)); then
-    sudo=(sudo)
+if ((EUID == 0)) && ! id -u "$wayland_test_user" >/dev/null 2>&1; then
+    echo "Creating the user $wayland_test_user for the Wayland tests"
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+        "$wayland_test_user"
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,189 @@
+#include "platform/wayland/PortalRequest.h"
+
+#include "platform/log/Log.h"
+
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QRandomGenerator>
+#include <utility>
+
+namespace vellumora::wayland {
+
+namespace {
+
+const log::Logger logger("DesktopPortal");
+
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// The last element of the request's path. Random, as the portal asks, so that another client
+// on the bus cannot guess it; object path elements allow only [A-Za-z0-9_].
+QString newHandleToken()
+{
+    return QStringLiteral("vellumora_%1").arg(QRandomGenerator::global()->generate64());
+}
+
+// Where the portal puts the request of a call by `uniqueName` with `token`: the unique name
+// without its leading ':' and with '_' for each '.'.
+QString requestPathFor(const QString& uniqueName, const QString& token)
+{
+    QString sender = uniqueName;
+    if (sender.startsWith(QLatin1Char(':'))) {
+        sender.remove(0, 1);
+    }
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("%1/request/%2/%3").arg(QLatin1String(portalPath), sender, token);
+}
+
+} // namespace
+
+PortalFailure failureOfError(const QDBusError& error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::Disconnected:
+    case QDBusError::NoServer: return PortalFailure::noService;
+    case QDBusError::UnknownMethod:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownObject: return PortalFailure::noInterface;
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut: return PortalFailure::timedOut;
+    case QDBusError::InvalidSignature: return PortalFailure::invalidReply;
+    default: return PortalFailure::refused;
+    }
+}
+
+PortalRequest::PortalRequest(QDBusConnection bus, const QString& interface, const QString& method,
+                             const QVariantList& arguments, QVariantMap options,
+                             std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_method(method)
+{
+    const QString token = newHandleToken();
+    subscribe(requestPathFor(m_bus.baseService(), token));
+    options.insert(QStringLiteral("handle_token"), token);
+
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(portalService), QLatin1String(portalPath), interface, method);
+    call.setArguments(QVariantList(arguments) << QVariant::fromValue(options));
+
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(timeout);
+    connect(&m_timeout, &QTimer::timeout, this, &PortalRequest::onTimeout);
+    m_timeout.start();
+
+    const int callTimeout = static_cast<int>(timeout.count());
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeout), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalRequest::onCallFinished);
+}
+
+PortalRequest::~PortalRequest()
+{
+    if (m_open && m_subscribed) {
+        // No answer is awaited; the portal then ends the interaction and any dialog of it. A
+        // portal that has left the bus is not started again just to be told.
+        QDBusMessage close = QDBusMessage::createMethodCall(
+            QLatin1String(portalService), m_requestPath, requestInterface, QStringLiteral("Close"));
+        close.setAutoStartService(false);
+        m_bus.send(close);
+    }
+    unsubscribe();
+}
+
+void PortalRequest::subscribe(const QString& path)
+{
+    m_requestPath = path;
+    m_subscribed = m_bus.connect(QLatin1String(portalService), m_requestPath, requestInterface,
+                                 QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
+    if (!m_subscribed) {
+        logger.error("Cannot listen for the answer to %s at %s.", m_method, m_requestPath);
+    }
+}
+
+void PortalRequest::unsubscribe()
+{
+    if (m_subscribed) {
+        m_bus.disconnect(QLatin1String(portalService), m_requestPath, requestInterface,
+                         QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
+        m_subscribed = false;
+    }
+}
+
+void PortalRequest::onCallFinished(QDBusPendingCallWatcher* watcher)
+{
+    watcher->deleteLater();
+    if (!m_open) {
+        return;
+    }
+    const QDBusMessage reply = watcher->reply();
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        logger.error("The desktop portal answered %s with %s: %s", m_method, reply.errorName(),
+                     reply.errorMessage());
+        finishWithFailure(failureOfError(QDBusError(reply)));
+        return;
+    }
+    if (reply.signature() != QLatin1String("o")) {
+        logger.error("The desktop portal answered %s with the D-Bus type %s instead of a request.",
+                     m_method, reply.signature());
+        finishWithFailure(PortalFailure::invalidReply);
+        return;
+    }
+    const QString path = reply.arguments().constFirst().value<QDBusObjectPath>().path();
+    if (path != m_requestPath) {
+        // A portal older than the handle_token convention chose its own path.
+        unsubscribe();
+        subscribe(path);
+    }
+}
+
+void PortalRequest::onTimeout()
+{
+    logger.error("The desktop portal did not answer %s within %ld ms.", m_method,
+                 static_cast<long>(m_timeout.interval()));
+    m_timedOut = true;
+    emit failed(PortalFailure::timedOut);
+}
+
+void PortalRequest::onResponse(const QDBusMessage& message)
+{
+    if (!m_open) {
+        return;
+    }
+    m_open = false;
+    m_timeout.stop();
+    unsubscribe();
+    if (message.signature() != QLatin1String("ua{sv}")) {
+        logger.error("The desktop portal's Response to %s has the D-Bus type %s.", m_method,
+                     message.signature());
+        emit failed(PortalFailure::invalidReply);
+        return;
+    }
+    const uint response = message.arguments().at(0).toUInt();
+    switch (response) {
+    case 0:
+        emit answered(qdbus_cast<QVariantMap>(message.arguments().at(1).value<QDBusArgument>()));
+        return;
+    case 1: emit failed(PortalFailure::cancelled); return;
+    default:
+        logger.error("The desktop portal ended %s with response %u.", m_method, response);
+        emit failed(PortalFailure::refused);
+        return;
+    }
+}
+
+void PortalRequest::finishWithFailure(PortalFailure failure)
+{
+    m_open = false;
+    m_timeout.stop();
+    unsubscribe();
+    // After a timeout the failure of the call itself says nothing new.
+    if (!m_timedOut) {
+        emit failed(failure);
+    }
+}
+
+} // namespace vellumora::wayland

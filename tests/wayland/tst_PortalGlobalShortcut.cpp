@@ -1,0 +1,501 @@
+#include "platform/wayland/PortalGlobalShortcut.h"
+#include "tests/wayland/FakePortal.h"
+#include "tests/wayland/PrivateSessionBus.h"
+
+#include <QDBusObjectPath>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace vellumora;
+using wayland::PortalFailure;
+using wayland::PortalGlobalShortcut;
+
+namespace {
+
+// Bounds a failure (a portal that never answers), not the test's timing.
+constexpr int arrivalTimeoutMilliseconds = 20000;
+// Long enough that no answer of the fake portal misses it on a loaded machine.
+constexpr std::chrono::milliseconds patientTimeout = std::chrono::seconds(20);
+
+const QString applicationId = QStringLiteral("org.vellumora.Vellumora");
+const QString shortcutId = QStringLiteral("toggle-panel");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+PortalGlobalShortcut::Settings settings(std::chrono::milliseconds responseTimeout = patientTimeout)
+{
+    return {applicationId, shortcutId, QStringLiteral("Show or hide the lookup panel"),
+            responseTimeout};
+}
+
+// What arrives before a proper press in the press filter test.
+enum class Noise { otherShortcut, otherSession, otherPeer, wrongTypes };
+
+} // namespace
+
+// The portal client against a fake desktop portal (python3-dbusmock) on a private session bus.
+class PortalGlobalShortcutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void bindsWithPreferredTrigger_data();
+    void bindsWithPreferredTrigger();
+    void bindsWithoutRegistry();
+    void reportsOnlyPressesOfOwnShortcut_data();
+    void reportsOnlyPressesOfOwnShortcut();
+    void passesActivationToken_data();
+    void passesActivationToken();
+    void followsTriggerChanges();
+    void rebindClosesOldSessionAndOffersNewTrigger();
+    void reportsUnavailability_data();
+    void reportsUnavailability();
+    void reportsNoServiceWithoutBus();
+    void lateAnswerStillBinds();
+    void unreadableBoundListStillBinds();
+    void bindsAgainWhenPortalReturns_data();
+    void bindsAgainWhenPortalReturns();
+    void unbindClosesSessionAndEndsPresses();
+
+private:
+    // Starts the fake portal with `parameters`; false, after a skip, when it cannot run.
+    [[nodiscard]] bool startPortal(const QJsonObject& parameters = {});
+    // A client bound through the running portal, or null after a failed check.
+    [[nodiscard]] std::unique_ptr<PortalGlobalShortcut> boundClient();
+
+    std::unique_ptr<test::PrivateSessionBus> m_bus;
+    QDBusConnection m_clientBus{QString()};
+    QDBusConnection m_controlBus{QString()};
+    std::unique_ptr<test::FakePortal> m_portal;
+};
+
+void PortalGlobalShortcutTest::init()
+{
+    m_bus = std::make_unique<test::PrivateSessionBus>();
+    if (!m_bus->isRunning()) {
+        QSKIP(qPrintable(m_bus->failure()));
+    }
+    m_clientBus = m_bus->connect();
+    m_controlBus = m_bus->connect();
+    QVERIFY(m_clientBus.isConnected());
+    QVERIFY(m_controlBus.isConnected());
+}
+
+void PortalGlobalShortcutTest::cleanup()
+{
+    m_portal.reset();
+    m_clientBus = QDBusConnection(QString());
+    m_controlBus = QDBusConnection(QString());
+    m_bus.reset();
+}
+
+bool PortalGlobalShortcutTest::startPortal(const QJsonObject& parameters)
+{
+    m_portal = std::make_unique<test::FakePortal>(m_controlBus, m_bus->address(), parameters);
+    if (!m_portal->isRunning()) {
+        QTest::qSkip(qPrintable(m_portal->failure()), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcutTest::boundClient()
+{
+    auto client = std::make_unique<PortalGlobalShortcut>(m_clientBus, settings());
+    QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
+    client->bind(HotKeyBinding::defaultBinding);
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds); }();
+    if (client->state() != PortalGlobalShortcut::State::bound) {
+        return nullptr;
+    }
+    return client;
+}
+
+void PortalGlobalShortcutTest::bindsWithPreferredTrigger_data()
+{
+    QTest::addColumn<quint32>("keyCode");
+    QTest::addColumn<quint32>("modifiers");
+    QTest::addColumn<QString>("preferredTrigger"); // empty: none given
+
+    QTest::newRow("default") << 49U << optionKey << "ALT+space";
+    QTest::newRow("letter with two modifiers") << 40U << (controlKey | shiftKey) << "CTRL+SHIFT+k";
+    QTest::newRow("key without a name") << 10U << optionKey << "";
+}
+
+void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
+{
+    QFETCH(quint32, keyCode);
+    QFETCH(quint32, modifiers);
+    QFETCH(QString, preferredTrigger);
+    if (!startPortal({{"trigger_description", "Alt+Space"}})) {
+        return;
+    }
+    PortalGlobalShortcut client(m_clientBus, settings());
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+    QSignalSpy described(&client, &PortalGlobalShortcut::triggerDescriptionChanged);
+
+    client.bind({keyCode, modifiers});
+
+    QCOMPARE(client.state(), PortalGlobalShortcut::State::binding);
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(unavailable.count(), 0);
+    QCOMPARE(client.state(), PortalGlobalShortcut::State::bound);
+    QCOMPARE(client.failure(), std::nullopt);
+    QCOMPARE(client.triggerDescription(), QStringLiteral("Alt+Space"));
+    QCOMPARE(described.count(), 1);
+    QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
+
+    const QMap<QString, QString> request = m_portal->lastBind();
+    QCOMPARE(request.value("session"), m_portal->sessions().constLast());
+    QCOMPARE(request.value("id"), shortcutId);
+    QCOMPARE(request.value("description"), QStringLiteral("Show or hide the lookup panel"));
+    QCOMPARE(request.value("preferred_trigger"), preferredTrigger);
+    QCOMPARE(request.contains("preferred_trigger"), !preferredTrigger.isEmpty());
+}
+
+void PortalGlobalShortcutTest::bindsWithoutRegistry()
+{
+    if (!startPortal({{"registry", false}})) {
+        return;
+    }
+    PortalGlobalShortcut client(m_clientBus, settings());
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+
+    client.bind(HotKeyBinding::defaultBinding);
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
+}
+
+void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut_data()
+{
+    QTest::addColumn<Noise>("noise");
+
+    QTest::newRow("other shortcut id") << Noise::otherShortcut;
+    QTest::newRow("other session") << Noise::otherSession;
+    QTest::newRow("another peer posing as the portal") << Noise::otherPeer;
+    QTest::newRow("Activated of the wrong type") << Noise::wrongTypes;
+}
+
+void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut()
+{
+    QFETCH(Noise, noise);
+    if (!startPortal()) {
+        return;
+    }
+    const auto client = boundClient();
+    QVERIFY(client);
+    QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
+    const QString session = m_portal->sessions().constLast();
+
+    switch (noise) {
+    case Noise::otherShortcut: m_portal->activate(session, "another-shortcut", "noise"); break;
+    case Noise::otherSession:
+        m_portal->activate("/org/freedesktop/portal/desktop/session/1_1/other", shortcutId,
+                           "noise");
+        break;
+    case Noise::otherPeer: {
+        QDBusMessage forged = QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
+                                                         shortcutsInterface, "Activated");
+        forged << QVariant::fromValue(QDBusObjectPath(session)) << shortcutId
+               << QVariant::fromValue(quint64{1})
+               << QVariantMap{{"activation_token", QStringLiteral("noise")}};
+        QVERIFY(m_controlBus.send(forged));
+        break;
+    }
+    case Noise::wrongTypes:
+        m_portal->emitSignal(shortcutsInterface, "Activated", "ss", {session, shortcutId});
+        break;
+    }
+    // Sent after the noise, so it arrives after it: once it is here, the noise was dropped.
+    m_portal->activate(session, shortcutId, "press");
+
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(pressed.constFirst().constFirst().toString(), QStringLiteral("press"));
+}
+
+void PortalGlobalShortcutTest::passesActivationToken_data()
+{
+    QTest::addColumn<bool>("withOptions"); // false: a portal that sends no options at all
+    QTest::addColumn<QVariant>("token");   // invalid: no token in the options
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("token") << true << QVariant(QStringLiteral("wayland-token-1"))
+                           << "wayland-token-1";
+    QTest::newRow("no token") << true << QVariant() << "";
+    QTest::newRow("token of the wrong type") << true << QVariant(42) << "";
+    QTest::newRow("no options") << false << QVariant() << "";
+}
+
+void PortalGlobalShortcutTest::passesActivationToken()
+{
+    QFETCH(bool, withOptions);
+    QFETCH(QVariant, token);
+    QFETCH(QString, expected);
+    if (!startPortal()) {
+        return;
+    }
+    const auto client = boundClient();
+    QVERIFY(client);
+    QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
+    const QString session = m_portal->sessions().constLast();
+
+    QVariantMap options;
+    if (token.isValid()) {
+        options.insert("activation_token", token);
+    }
+    QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session)), shortcutId,
+                           QVariant::fromValue(quint64{7})};
+    if (withOptions) {
+        arguments.append(options);
+    }
+    m_portal->emitSignal(shortcutsInterface, "Activated", withOptions ? "osta{sv}" : "ost",
+                         arguments);
+
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(pressed.constFirst().constFirst().toString(), expected);
+}
+
+void PortalGlobalShortcutTest::followsTriggerChanges()
+{
+    if (!startPortal()) {
+        return;
+    }
+    const auto client = boundClient();
+    QVERIFY(client);
+    QSignalSpy described(client.get(), &PortalGlobalShortcut::triggerDescriptionChanged);
+    const QString session = m_portal->sessions().constLast();
+
+    m_portal->changeTrigger("/org/freedesktop/portal/desktop/session/1_1/other", shortcutId,
+                            "Ctrl+F9");
+    m_portal->changeTrigger(session, "another-shortcut", "Ctrl+F10");
+    m_portal->changeTrigger(session, shortcutId, "Ctrl+F12");
+
+    QTRY_COMPARE_WITH_TIMEOUT(described.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(described.constFirst().constFirst().toString(), QStringLiteral("Ctrl+F12"));
+    QCOMPARE(client->triggerDescription(), QStringLiteral("Ctrl+F12"));
+}
+
+void PortalGlobalShortcutTest::rebindClosesOldSessionAndOffersNewTrigger()
+{
+    if (!startPortal()) {
+        return;
+    }
+    const auto client = boundClient();
+    QVERIFY(client);
+    const QString firstSession = m_portal->sessions().constLast();
+    QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
+    QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
+
+    client->bind({40, controlKey});
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(m_portal->closedSessions(), QStringList{firstSession});
+    QCOMPARE(m_portal->sessions().size(), 2);
+    const QString secondSession = m_portal->sessions().constLast();
+    QCOMPARE(m_portal->lastBind().value("session"), secondSession);
+    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("CTRL+k"));
+    // The application registers once per portal instance; a second time would be refused.
+    QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
+
+    m_portal->activate(firstSession, shortcutId, "old");
+    m_portal->activate(secondSession, shortcutId, "new");
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(pressed.constFirst().constFirst().toString(), QStringLiteral("new"));
+}
+
+void PortalGlobalShortcutTest::reportsUnavailability_data()
+{
+    QTest::addColumn<bool>("portalRuns");
+    QTest::addColumn<QJsonObject>("parameters");
+    QTest::addColumn<int>("timeoutMilliseconds");
+    QTest::addColumn<PortalFailure>("failure");
+    QTest::addColumn<bool>("closesSession");
+
+    const int patient = static_cast<int>(patientTimeout.count());
+    // Short, as no answer will come.
+    const int impatient = 200;
+    QTest::newRow("no portal service")
+        << false << QJsonObject() << patient << PortalFailure::noService << false;
+    QTest::newRow("no global shortcuts interface")
+        << true << QJsonObject{{"global_shortcuts", false}} << patient << PortalFailure::noInterface
+        << false;
+    QTest::newRow("session cancelled") << true << QJsonObject{{"create_session_response", 1}}
+                                       << patient << PortalFailure::cancelled << false;
+    QTest::newRow("bind cancelled")
+        << true << QJsonObject{{"bind_response", 1}} << patient << PortalFailure::cancelled << true;
+    QTest::newRow("bind ended otherwise")
+        << true << QJsonObject{{"bind_response", 2}} << patient << PortalFailure::refused << true;
+    QTest::newRow("bind leaves the shortcut out")
+        << true << QJsonObject{{"bind_none", true}} << patient << PortalFailure::refused << true;
+    QTest::newRow("session never answered")
+        << true << QJsonObject{{"silent", QJsonArray{"CreateSession"}}} << impatient
+        << PortalFailure::timedOut << false;
+    QTest::newRow("bind never answered")
+        << true << QJsonObject{{"silent", QJsonArray{"BindShortcuts"}}} << impatient
+        << PortalFailure::timedOut << false;
+    QTest::newRow("Response of the wrong type")
+        << true << QJsonObject{{"malformed", "response_type"}} << patient
+        << PortalFailure::invalidReply << false;
+    QTest::newRow("session handle of the wrong type")
+        << true << QJsonObject{{"malformed", "session_handle"}} << patient
+        << PortalFailure::invalidReply << false;
+    QTest::newRow("session handle that is no path")
+        << true << QJsonObject{{"malformed", "session_handle_text"}} << patient
+        << PortalFailure::invalidReply << false;
+    QTest::newRow("no session handle") << true << QJsonObject{{"malformed", "no_session_handle"}}
+                                       << patient << PortalFailure::invalidReply << false;
+}
+
+void PortalGlobalShortcutTest::reportsUnavailability()
+{
+    QFETCH(bool, portalRuns);
+    QFETCH(QJsonObject, parameters);
+    QFETCH(int, timeoutMilliseconds);
+    QFETCH(PortalFailure, failure);
+    QFETCH(bool, closesSession);
+    if (portalRuns && !startPortal(parameters)) {
+        return;
+    }
+    PortalGlobalShortcut client(m_clientBus,
+                                settings(std::chrono::milliseconds(timeoutMilliseconds)));
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+
+    client.bind(HotKeyBinding::defaultBinding);
+
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(), failure);
+    QCOMPARE(client.state(), PortalGlobalShortcut::State::unavailable);
+    QCOMPARE(client.failure(), failure);
+    QCOMPARE(client.triggerDescription(), QString());
+    QCOMPARE(bound.count(), 0);
+    if (portalRuns) {
+        const QStringList expectedClosed = closesSession ? m_portal->sessions() : QStringList();
+        QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), expectedClosed,
+                                  arrivalTimeoutMilliseconds);
+    }
+}
+
+void PortalGlobalShortcutTest::reportsNoServiceWithoutBus()
+{
+    // As in a session whose bus is unreachable or switched off.
+    PortalGlobalShortcut client(QDBusConnection(QStringLiteral("never connected")), settings());
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+
+    client.bind(HotKeyBinding::defaultBinding);
+
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.failure(), PortalFailure::noService);
+}
+
+void PortalGlobalShortcutTest::lateAnswerStillBinds()
+{
+    if (!startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+        return;
+    }
+    PortalGlobalShortcut client(m_clientBus, settings(std::chrono::milliseconds(100)));
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+
+    client.bind(HotKeyBinding::defaultBinding);
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.failure(), PortalFailure::timedOut);
+    // The user confirms the desktop's dialog after the client stopped waiting.
+    m_portal->releaseResponse("BindShortcuts");
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.state(), PortalGlobalShortcut::State::bound);
+    QCOMPARE(client.failure(), std::nullopt);
+    QCOMPARE(client.triggerDescription(), QStringLiteral("Alt+Space"));
+    QCOMPARE(unavailable.count(), 1);
+}
+
+void PortalGlobalShortcutTest::unreadableBoundListStillBinds()
+{
+    if (!startPortal({{"malformed", "shortcuts_type"}})) {
+        return;
+    }
+    PortalGlobalShortcut client(m_clientBus, settings());
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+    QSignalSpy pressed(&client, &PortalGlobalShortcut::pressed);
+
+    client.bind(HotKeyBinding::defaultBinding);
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client.triggerDescription(), QString());
+    m_portal->activate(m_portal->sessions().constLast(), shortcutId);
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
+}
+
+void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns_data()
+{
+    QTest::addColumn<bool>("gap"); // false: the new instance takes the name from the old one
+
+    QTest::newRow("after leaving the bus") << true;
+    QTest::newRow("replaced at once") << false;
+}
+
+void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns()
+{
+    QFETCH(bool, gap);
+    if (!startPortal()) {
+        return;
+    }
+    const auto client = boundClient();
+    QVERIFY(client);
+    QSignalSpy unavailable(client.get(), &PortalGlobalShortcut::unavailable);
+    QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
+    QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
+
+    std::unique_ptr<test::FakePortal> previous = std::move(m_portal);
+    if (gap) {
+        QVERIFY(previous->stop());
+        QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+        QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(),
+                 PortalFailure::noService);
+        QCOMPARE(client->state(), PortalGlobalShortcut::State::unavailable);
+    }
+    if (!startPortal()) {
+        return;
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client->state(), PortalGlobalShortcut::State::bound);
+    QCOMPARE(unavailable.count(), gap ? 1 : 0);
+    QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
+    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
+    m_portal->activate(m_portal->sessions().constLast(), shortcutId, "again");
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
+}
+
+void PortalGlobalShortcutTest::unbindClosesSessionAndEndsPresses()
+{
+    if (!startPortal()) {
+        return;
+    }
+    auto client = boundClient();
+    QVERIFY(client);
+    QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
+    const QString session = m_portal->sessions().constLast();
+
+    client->unbind();
+
+    QCOMPARE(client->state(), PortalGlobalShortcut::State::idle);
+    QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), QStringList{session},
+                              arrivalTimeoutMilliseconds);
+    m_portal->activate(session, shortcutId, "after unbind");
+    // A second client, bound after the press was sent, sees its own press only after the portal
+    // has sent the first one: the unbound client had its chance.
+    PortalGlobalShortcut witness(m_clientBus, settings());
+    QSignalSpy witnessBound(&witness, &PortalGlobalShortcut::bound);
+    witness.bind(HotKeyBinding::defaultBinding);
+    QTRY_COMPARE_WITH_TIMEOUT(witnessBound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(pressed.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(PortalGlobalShortcutTest)
+#include "tst_PortalGlobalShortcut.moc"
