@@ -49,6 +49,8 @@ void PanelHeightTest::desiredHeight_data()
         << Phase::results() << QList<int>{0} << qreal(103);
     QTest::newRow("30 results: capped, not 1657")
         << Phase::results() << QList<int>(30, 1) << qreal(420);
+    QTest::newRow("suggestions: their line above one result")
+        << Phase::suggestions("freind") << QList<int>{1} << qreal(148);
     QTest::newRow("no match") << Phase::noMatch() << QList<int>{} << qreal(109);
     QTest::newRow("unavailable, short reason")
         << Phase::databaseUnavailable(QStringLiteral("Missing.")) << QList<int>{} << qreal(165);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 using namespace vellumora;
@@ -83,6 +84,7 @@ private slots:
     void replacingResultsByNoMatchReportsOnlyTheEnd();
     void unchangedHeightIsNotReportedAgain();
     void contentShowsOnlyAfterALookup();
+    void suggestionsShowTheirLineAboveTheList();
     void keysReachTheModel();
     void escapeAndSettingsCommands();
     void gearOpensTheSettings();
@@ -181,6 +183,31 @@ void PanelRootViewTest::contentShowsOnlyAfterALookup()
     QVERIFY(!fixture.view.resultsList().isVisible());
     QVERIFY(!fixture.view.emptyStateView().isVisible());
     QCOMPARE(fixture.heights.last(), 56.0);
+}
+
+void PanelRootViewTest::suggestionsShowTheirLineAboveTheList()
+{
+    RootFixture fixture;
+    fixture.show();
+    const auto shownLines = [&fixture] {
+        QStringList texts;
+        for (const QLabel* label : fixture.view.findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    };
+
+    fixture.harness.search(QStringLiteral("freind "),
+                           LookupReply{resultsWith({1}), LookupOutcome::suggestions("freind")});
+    QVERIFY(fixture.view.resultsList().isVisible());
+    QCOMPARE(shownLines(), QStringList{u"No entries for “freind”. Did you mean:"_qs});
+    QCOMPARE(fixture.heights.last(), 148.0);
+
+    fixture.harness.search(QStringLiteral("friend"), test::matchedReply(resultsWith({1})));
+    QVERIFY(shownLines().isEmpty());
+    QCOMPARE(fixture.heights.last(), 120.0);
 }
 
 void PanelRootViewTest::keysReachTheModel()
