@@ -19,7 +19,8 @@ using namespace vellumora;
 
 // Which statements a lookup ran: "E2 P2 S1" for two exact, two prefix and one substring
 // statement of `lookup`; through the search index, "p" for a prefix read in score order, "c"
-// for counting a prefix's keys and "s" for a substring found through its trigrams.
+// for counting a prefix's keys, "s" for a substring found through its trigrams and "x" for
+// suggestions.
 QString tierSummary(const QStringList& statements)
 {
     const std::vector<std::pair<const QString*, const char*>> kinds = {
@@ -81,6 +82,12 @@ public:
     }
 
     void measure(const QString& query) { m_latencies[query].push_back(timedLookup(query).first); }
+
+    // Whether the last query looked for suggestions.
+    [[nodiscard]] bool ranSuggestions() const
+    {
+        return m_statements->contains(statements::suggestedEntries);
+    }
 
     [[nodiscard]] std::vector<double> classLatencies(const bench::QueryClass& queryClass) const
     {
@@ -201,10 +208,17 @@ int main(int argc, char* argv[])
     TimedStore specified(path, DictionaryStore::SearchIndexUse::never);
     TimedStore indexed(path, DictionaryStore::SearchIndexUse::whereAvailable);
 
+    // Suggestions for words that find little come with the index only; the lists of the other
+    // queries must not change.
     int differences = 0;
+    int suggested = 0;
     for (const bench::QueryClass& queryClass : bench::queryMix()) {
         for (const QString& query : queryClass.queries) {
-            if (specified.warmUp(query) != indexed.warmUp(query)) {
+            const QList<LookupResult> plain = specified.warmUp(query);
+            const QList<LookupResult> assisted = indexed.warmUp(query);
+            if (indexed.ranSuggestions()) {
+                ++suggested;
+            } else if (plain != assisted) {
                 std::fprintf(stderr, "results differ for '%s'\n", qPrintable(query));
                 ++differences;
             }
@@ -227,6 +241,7 @@ int main(int argc, char* argv[])
     indexed.printTables();
     std::printf("\n## Side by side (plain / indexed)\n\n");
     printComparison(specified, indexed);
-    std::printf("\n%d of %d result lists differ\n", differences, queryCount());
+    std::printf("\n%d of %d result lists differ; %d more add suggestions\n", differences,
+                queryCount() - suggested, suggested);
     return differences == 0 ? 0 : 1;
 }

@@ -151,7 +151,7 @@ private:
 // Tells each result found through an inflected form which form that was.
 void nameForms(const SQLiteDatabase& database, const QString& query,
                const std::vector<FoundThroughForm>& throughForms, ResultMerger& merger,
-               const std::function<void(const QString&)>& observe)
+               bool usesSearchIndex, const std::function<void(const QString&)>& observe)
 {
     // One statement per tier and key, however many results it found through forms.
     QSet<std::pair<int, QString>> asked;
@@ -160,16 +160,25 @@ void nameForms(const SQLiteDatabase& database, const QString& query,
             continue;
         }
         asked.insert({int(found.tier), found.key});
+        // A substring is looked for among the keys that hold its trigrams where it has any.
+        const std::optional<QString> match = found.tier == Tier::substring && usesSearchIndex
+                                                 ? statements::trigramQuery(found.key)
+                                                 : std::nullopt;
         const QString& sql = found.tier == Tier::exact    ? statements::exactForms
                              : found.tier == Tier::prefix ? statements::prefixForms
+                             : match                      ? statements::indexedSubstringForms
                                                           : statements::substringForms;
         const QString parameter =
             found.tier == Tier::substring ? statements::likePattern(found.key) : found.key;
         observe(sql);
         std::vector<QStringList> forms;
         try {
-            forms = database.fetchTexts(
-                sql, [&parameter](sqlite3_stmt* statement) { bindText(statement, 1, parameter); });
+            forms = database.fetchTexts(sql, [&parameter, &match](sqlite3_stmt* statement) {
+                bindText(statement, 1, parameter);
+                if (match) {
+                    bindText(statement, 2, *match);
+                }
+            });
         } catch (const SQLiteDatabase::QueryError& error) {
             logger.error("Lookup tier failed for '%s': %s", query, error.description());
             continue;
@@ -339,6 +348,7 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
             run(Tier::exact, key, statements::exact, key);
         }
     }
+    const qsizetype exactMatches = merger.count();
     if (!merger.isFull() && !token.isCancelled()) {
         for (const QString& key : keys) {
             if (merger.isFull() || token.isCancelled()) {
@@ -372,15 +382,17 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
         }
     }
     if (!throughForms.empty() && !token.isCancelled()) {
-        nameForms(database, query, throughForms, merger,
+        nameForms(database, query, throughForms, merger, m_usesSearchIndex,
                   [this](const QString& sql) { observe(sql); });
     }
     // A word that finds little is often mistyped: the words one or two edits away come after
     // what the word itself begins, before what merely contains it. A word that finds nothing
     // gets them alone, as suggestions. Looking for them probes the key index hundreds of times,
-    // which only the dictionary's own search index makes cheap.
-    if (m_usesSearchIndex && merger.count() < m_substringThreshold && !token.isCancelled() &&
-        spelling::isSuggestible(keys.front())) {
+    // which only the dictionary's own search index makes cheap. A long word that is itself a
+    // headword is spelled as meant.
+    const bool spelledAsMeant = exactMatches > 0 && spelling::allowedEdits(keys.front().size()) > 1;
+    if (m_usesSearchIndex && merger.count() < m_substringThreshold && !spelledAsMeant &&
+        !token.isCancelled() && spelling::isSuggestible(keys.front())) {
         const bool foundNothing = merger.count() == 0;
         merger.insert(beforeSubstrings, suggest(database, query, keys.front(), token));
         if (foundNothing && merger.count() > 0) {

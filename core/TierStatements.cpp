@@ -77,6 +77,12 @@ const QString exactForms = formStatement("WHERE f.fold = ?1");
 const QString prefixForms =
     formStatement("WHERE f.fold >= ?1 AND f.fold < CAST(?1 || X'FF' AS TEXT)");
 const QString substringForms = formStatement("WHERE f.fold LIKE ?1 ESCAPE '\\'");
+const QString indexedSubstringForms = QStringLiteral(
+    "SELECT e.lang, e.written_rep, f.form\n"
+    "FROM key_trigram AS t JOIN entry_key AS k ON k.rowid = t.rowid\n"
+    "JOIN entry_form AS f ON f.fold = k.fold AND f.id = k.id JOIN entry AS e ON e.id = k.id\n"
+    "WHERE key_trigram MATCH ?2 AND k.fold LIKE ?1 ESCAPE '\\'\n"
+    "ORDER BY length(f.fold), f.fold");
 
 QString likePattern(const QString& key)
 {

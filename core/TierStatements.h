@@ -36,6 +36,8 @@ extern const QString formsPresence;
 extern const QString exactForms;
 extern const QString prefixForms;
 extern const QString substringForms;
+// The same as `substringForms`, among the keys that hold every trigram of ?2.
+extern const QString indexedSubstringForms;
 
 // Headwords whose key is one of the texts in the JSON array ?1, best first, at most ?2: the
 // suggestions for a key that matched nothing.
