@@ -69,8 +69,8 @@ void LookupViewModel::setQuery(const QString& text)
 
 std::optional<QString> LookupViewModel::selectedResultID() const
 {
-    if (m_phase.kind() != Phase::Kind::results || m_selectedIndex < 0
-        || m_selectedIndex >= m_results.size()) {
+    if (m_phase.kind() != Phase::Kind::results || m_selectedIndex < 0 ||
+        m_selectedIndex >= m_results.size()) {
         return std::nullopt;
     }
     return m_results[m_selectedIndex].id();
@@ -142,8 +142,8 @@ void LookupViewModel::copyResult(const LookupResult& result)
 {
     const QString text = result.translations.isEmpty()
                              ? result.headword
-                             : result.headword + QStringLiteral(": ")
-                                   + result.translations.join(QStringLiteral(" | "));
+                             : result.headword + QStringLiteral(": ") +
+                                   result.translations.join(QStringLiteral(" | "));
     copyText(text, CopyTarget{result.id(), std::nullopt});
 }
 

@@ -3,7 +3,6 @@
 #include "core/TextEquality.h"
 
 #include <QString>
-
 #include <utility>
 
 namespace vellumora {

@@ -27,7 +27,7 @@ const DictionaryEntry* findEntry(const std::vector<DictionaryEntry>& entries, La
 
 std::vector<DictionaryEntry> convert(const QString& excerpt, int maxTranslations = 8)
 {
-    DictionaryBuilder builder(maxTranslations);
+    DictionaryBuilder builder({}, maxTranslations);
     builder.addText(excerpt);
     return builder.entries();
 }
