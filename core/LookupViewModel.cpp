@@ -1,5 +1,6 @@
 #include "core/LookupViewModel.h"
 
+#include "core/TranslationText.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -135,7 +136,9 @@ void LookupViewModel::copyTranslation(std::int64_t index, const LookupResult& re
                      result.headword, result.translations.size());
         return;
     }
-    copyText(result.translations[index], CopyTarget{result.id(), index});
+    // One translation is copied to be pasted: without the annotations that the list shows
+    // beside it. A whole entry keeps them, as it is copied to be read.
+    copyText(plainTranslation(result.translations[index]), CopyTarget{result.id(), index});
 }
 
 void LookupViewModel::copyResult(const LookupResult& result)
