@@ -38,6 +38,20 @@ bool isPlaceholder(QStringView word)
     return placeholders.contains(word);
 }
 
+// "sb./sth.", "jdn./etw.": a choice between stand-ins stands in as well.
+bool isPlaceholderChoice(QStringView word)
+{
+    if (!word.contains(u'/') || word.endsWith(u'/')) {
+        return false;
+    }
+    for (const QStringView part : word.tokenize(u'/')) {
+        if (!isPlaceholder(part)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString articleOf(QStringView gender)
 {
     if (gender == u"{m}") {
@@ -81,7 +95,7 @@ void forEachPart(QStringView translation, Visit&& visit)
     const auto endWord = [&](qsizetype end) {
         if (wordStart >= 0) {
             const QStringView word = translation.sliced(wordStart, end - wordStart);
-            visit(word, isPlaceholder(word));
+            visit(word, isPlaceholder(word) || isPlaceholderChoice(word));
             wordStart = -1;
         }
     };

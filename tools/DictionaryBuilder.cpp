@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace vellumora::dictionary {
@@ -23,7 +22,11 @@ constexpr double extraTranslationWordWeight = 0.5;
 constexpr double unheadedTranslationWeight = 0.2;
 // How strongly a translation's commonness counts against how the word list pairs it: the list
 // often names an everyday word only in a later sense or beside a rarer synonym.
-constexpr double translationFrequencyPower = 2;
+constexpr double translationFrequencyPower = 3;
+// Among the most frequent words, which one a reader gives first is a matter of meaning, not of
+// frequency: "Haus" is "house" although "home" is said more often. A translation counts as no
+// commoner than the word of this rank.
+constexpr double everydayRank = 200;
 // How the parts of a headword's score weigh against its commonness.
 constexpr double listUsesWeight = 0.5;
 constexpr double mainSensesWeight = 0.5;
@@ -175,8 +178,11 @@ void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
                                             : candidate.headword == translation.headword;
                              });
             if (found == accumulator.candidates.end()) {
-                accumulator.candidates.push_back(
-                    {translation.text, translation.headword, weight, weight, m_pairings});
+                accumulator.candidates.push_back({.text = translation.text,
+                                                  .headword = translation.headword,
+                                                  .weight = weight,
+                                                  .textWeight = weight,
+                                                  .firstSeen = m_pairings});
             } else {
                 found->weight += weight;
                 if (weight > found->textWeight) {
@@ -238,11 +244,11 @@ double DictionaryBuilder::reciprocalShare(Language language, const QString& head
     double total = 0;
     const Candidate* main = nullptr;
     for (const Candidate& other : reverse->candidates) {
-        total += other.weight;
+        total += other.plainWeight;
         if (other.headword == headword) {
-            back += other.weight;
+            back += other.plainWeight;
         }
-        if (main == nullptr || other.weight > main->weight) {
+        if (main == nullptr || other.plainWeight > main->plainWeight) {
             main = &other;
         }
     }
@@ -261,10 +267,8 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
-        const double frequency = 1 + commonness(otherLanguage(language), candidate.headword);
-        ranked.push_back(
-            {&candidate, candidate.weight * (1 + reciprocalShare(language, headword, candidate)) *
-                             frequency * frequency});
+        ranked.push_back({&candidate, candidate.plainWeight *
+                                          (1 + reciprocalShare(language, headword, candidate))});
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& left, const Ranked& right) {
         if (left.weight != right.weight) {
@@ -280,8 +284,24 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     return texts;
 }
 
-std::vector<DictionaryEntry> DictionaryBuilder::entries() const
+void DictionaryBuilder::weighByFrequency()
 {
+    for (const Language language : {Language::german, Language::english}) {
+        for (Accumulator& accumulator : m_headwords[sideIndex(language)]) {
+            for (Candidate& candidate : accumulator.candidates) {
+                candidate.plainWeight =
+                    candidate.weight *
+                    std::pow(1 + std::min(commonness(otherLanguage(language), candidate.headword),
+                                          std::log(referenceRank / everydayRank)),
+                             translationFrequencyPower);
+            }
+        }
+    }
+}
+
+std::vector<DictionaryEntry> DictionaryBuilder::entries()
+{
+    weighByFrequency();
     std::vector<DictionaryEntry> entries;
     for (const Language language : {Language::german, Language::english}) {
         const QHash<QString, Accumulator>& headwords = m_headwords[sideIndex(language)];

@@ -40,16 +40,18 @@ struct LineCounts {
 // ln(200,000 / rank), so both languages, counted in the same kind of text, share one scale. A
 // phrase is as common as its rarest word.
 //
-// Translations of a headword are merged from every line where it appears and ranked by how
-// strongly they are tied to it: each pairing adds 1 in a line's main sense and 1/2 in a later
-// one, divided by (1 + the headword's place among its synonyms) and by (1 + the translation's
-// place among its synonyms), as lists name the usual word first, and scaled down where either
-// side carries a label (regional, colloquial, elevated, dated, a subject: the usual word has
-// none) or the translation is a phrase longer than the headword. That weight is then raised by
-// how much the translation, looked up the other way, means the headword: the share of its own
-// weights that points back (1 + share), and by how common the translation is,
-// (1 + commonness)^2. "Haus" is mostly "house" while "Geschlecht" is mostly "sex" and "gender",
-// so "house" lists Haus before Geschlecht although both lines pair them alike; "machen" lists
+// Translations of a headword are merged from every line where it appears, variants of one word
+// ("to give", "to give sth. (to sb.)") into one, and ranked by how strongly they are tied to
+// it: each pairing adds 1 in a line's main sense and 1/2 in a later one, divided by (1 + the
+// headword's place among its synonyms) and by (1 + the translation's place among its synonyms),
+// as lists name the usual word first, and scaled down where either side carries a label
+// (regional, colloquial, elevated, dated, a subject: the usual word has none; see labelWeight)
+// or the translation is a phrase longer than the headword. That weight is raised by how common
+// the translation is, (1 + commonness)^3, with every word among the 200 most frequent counted
+// alike, and then by how much the translation, looked up the other way, means the headword:
+// 1 + the share of its own weights that points back + 1 when its own first translation is the
+// headword. "Haus" is mostly "house" while "Geschlecht" is mostly "sex" and "gender", so
+// "house" lists Haus before Geschlecht although both lines pair them alike; "machen" lists
 // "to make" before "to shake a leg [coll.]". Ties keep the order of the list.
 //
 // The score ranks everyday words above rare ones, on one scale for both languages:
@@ -74,14 +76,15 @@ public:
     [[nodiscard]] const LineCounts& lineCounts() const noexcept { return m_lineCounts; }
 
     // The finished entries of both languages, ordered by search key, then language and headword.
-    [[nodiscard]] std::vector<DictionaryEntry> entries() const;
+    [[nodiscard]] std::vector<DictionaryEntry> entries();
 
 private:
     struct Candidate {
         QString text;
         QString headword; // the translation as a headword of the other language; may be empty
         double weight = 0;
-        double textWeight = 0; // the weight of the one pairing that `text` was shown in
+        double textWeight = 0;  // the weight of the one pairing that `text` was shown in
+        double plainWeight = 0; // `weight` raised by the translation's commonness
         qint64 firstSeen = 0;
     };
     struct Accumulator {
@@ -105,6 +108,8 @@ private:
     [[nodiscard]] double commonness(Language language, const QString& headword) const;
     [[nodiscard]] double score(Language language, const QString& headword,
                                const Accumulator& accumulator) const;
+    // Sets every candidate's plainWeight, which ranking and reciprocity both read.
+    void weighByFrequency();
     [[nodiscard]] double reciprocalShare(Language language, const QString& headword,
                                          const Candidate& candidate) const;
     [[nodiscard]] QStringList rankedTranslations(Language language, const QString& headword,

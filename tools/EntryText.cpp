@@ -129,7 +129,7 @@ double labelWeight(QStringView synonym)
                                           QStringLiteral("Northern English"),
                                           QStringLiteral("former name")};
     constexpr double nationalVarietyWeight = 0.8;
-    constexpr double subjectWeight = 0.7;
+    constexpr double subjectWeight = 0.85;
     constexpr double markedWeight = 0.3;
     double weight = 1;
     for (qsizetype i = 0; i < synonym.size();) {

@@ -42,6 +42,8 @@ void TranslationTextTest::plainTranslation_data()
     QTest::newRow("object and explanation") << u"to give sth. (to sb.)"_qs << u"to give"_qs;
     QTest::newRow("usage label") << u"to shake a leg [coll.]"_qs << u"to shake a leg"_qs;
     QTest::newRow("persons") << u"jdm. jdn. vorstellen"_qs << u"vorstellen"_qs;
+    QTest::newRow("choice of objects") << u"to believe sb./sth."_qs << u"to believe"_qs;
+    QTest::newRow("choice of German objects") << u"an jdn./etw. glauben"_qs << u"an glauben"_qs;
     QTest::newRow("possessive") << u"to take sb.'s place"_qs << u"to take place"_qs;
     QTest::newRow("nested groups") << u"Bank {f} (Sitz (aus Holz))"_qs << u"Bank"_qs;
     QTest::newRow("unclosed group") << u"Kiefer {f} (Baum"_qs << u"Kiefer"_qs;

@@ -401,10 +401,6 @@ void DefaultDictionaryTest::everydayWordsTranslateFirst()
     for (const QString& failure : failures) {
         qInfo("  %s", qPrintable(failure));
     }
-    QEXPECT_FAIL("",
-                 "The ranking gets about 94 % of these right; English words that are a verb "
-                 "and a noun at once (play, run, stand) still lead with the noun.",
-                 Continue);
     QVERIFY2(double(total - failures.size()) >= 0.95 * double(total),
              qPrintable(failures.join(u"; ")));
 }
