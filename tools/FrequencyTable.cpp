@@ -30,6 +30,9 @@ FrequencyTable FrequencyTable::load(const QString& path)
 
 FrequencyTable FrequencyTable::parse(QStringView text, const QString& path)
 {
+    if (text.isEmpty()) {
+        throw FrequencyTableError(path, 0, QStringLiteral("the file is empty"));
+    }
     FrequencyTable table;
     std::optional<int> announced;
     qint64 lineNumber = 0;
@@ -77,8 +80,7 @@ FrequencyTable FrequencyTable::parse(QStringView text, const QString& path)
     }
     if (!announced) {
         throw FrequencyTableError(path, lineNumber,
-                                  QStringLiteral("no \"words: N\" line: the file is empty or cut "
-                                                 "short"));
+                                  QStringLiteral("no \"words: N\" line: the file is cut short"));
     }
     if (table.size() < *announced) {
         throw FrequencyTableError(path, lineNumber,
