@@ -128,7 +128,7 @@ double labelWeight(QStringView synonym)
                                           QStringLiteral("Aus."),
                                           QStringLiteral("Northern English"),
                                           QStringLiteral("former name")};
-    constexpr double nationalVarietyWeight = 0.8;
+    constexpr double nationalVarietyWeight = 0.9;
     constexpr double subjectWeight = 0.85;
     constexpr double markedWeight = 0.3;
     double weight = 1;
