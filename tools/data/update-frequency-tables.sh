@@ -28,7 +28,13 @@ for language in de en; do
     fi
     mkdir "$work/$language"
     tar -xzf "$work/$tarball" -C "$work/$language"
-    cp "$work/$language/package/NOTICE.md" "$here/NOTICE-frequency-${language}.md"
+    # Both packages ship the same notice; the build installs it once.
+    if [[ "$language" == de ]]; then
+        cp "$work/$language/package/NOTICE.md" "$here/NOTICE-frequency.md"
+    elif ! cmp -s "$work/$language/package/NOTICE.md" "$here/NOTICE-frequency.md"; then
+        echo "$package: its NOTICE.md differs from the German package's" >&2
+        exit 1
+    fi
 
     # Words in rank order, most frequent first; tokens without a letter ("1.000", "..") are
     # no headwords and are left out, so ranks count words only.
@@ -39,7 +45,7 @@ const words = require(file).filter((word) => /\p{L}/u.test(word) && !/\s/u.test(
 process.stdout.write(
     `# ${languageName} words by frequency in OpenSubtitles 2024 (via OPUS), most frequent first.\n` +
     `# Derived from src/commonWords.json of ${packageName} by update-frequency-tables.sh;\n` +
-    `# licence ODC-BY 1.0, see NOTICE-frequency-*.md.\n` +
+    `# licence ODC-BY 1.0, see NOTICE-frequency.md.\n` +
     `words: ${words.length}\n` + words.map((word) => word + "\n").join(""));
 JS
 done
