@@ -27,7 +27,8 @@ constexpr double translationFrequencyPower = 3;
 // frequency: "Haus" is "house" although "home" is said more often. A translation counts as no
 // commoner than the word of this rank.
 constexpr double everydayRank = 200;
-// How the parts of a headword's score weigh against its commonness.
+// How the parts of a headword's score weigh against each other.
+constexpr double commonnessWeight = 2;
 constexpr double listUsesWeight = 0.5;
 constexpr double mainSensesWeight = 0.5;
 constexpr double laterSensesWeight = 0.25;
@@ -224,16 +225,20 @@ double DictionaryBuilder::commonness(Language language, const QString& headword)
 double DictionaryBuilder::score(Language language, const QString& headword,
                                 const Accumulator& accumulator) const
 {
-    return commonness(language, headword) +
-           listUsesWeight * std::log1p(usesPerMillion(language, headword)) +
-           mainSensesWeight * std::log1p(double(accumulator.mainSenses)) +
+    // How often the word list itself uses a word only stands in for the frequency tables where
+    // they do not list it: for a listed word it would blur which language uses it more.
+    const double common = commonness(language, headword);
+    const double usage = common > 0
+                             ? commonnessWeight * common
+                             : listUsesWeight * std::log1p(usesPerMillion(language, headword));
+    return usage + mainSensesWeight * std::log1p(double(accumulator.mainSenses)) +
            laterSensesWeight * std::log1p(double(accumulator.laterSenses)) -
            characterPenalty * double(headword.size()) -
            extraWordPenalty * double(wordCount(headword) - 1);
 }
 
-double DictionaryBuilder::reciprocalShare(Language language, const QString& headword,
-                                          const Candidate& candidate) const
+double DictionaryBuilder::reciprocity(Language language, const QString& headword,
+                                      const Candidate& candidate) const
 {
     const QHash<QString, Accumulator>& others = m_headwords[sideIndex(otherLanguage(language))];
     const auto reverse = others.constFind(candidate.headword);
@@ -267,8 +272,8 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
-        ranked.push_back({&candidate, candidate.plainWeight *
-                                          (1 + reciprocalShare(language, headword, candidate))});
+        ranked.push_back(
+            {&candidate, candidate.plainWeight * (1 + reciprocity(language, headword, candidate))});
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& left, const Ranked& right) {
         if (left.weight != right.weight) {

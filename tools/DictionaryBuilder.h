@@ -55,11 +55,13 @@ struct LineCounts {
 // "to make" before "to shake a leg [coll.]". Ties keep the order of the list.
 //
 // The score ranks everyday words above rare ones, on one scale for both languages:
-//   commonness + 1/2 ln(1 + uses per million words) + 1/2 ln(1 + main senses)
-//   + 1/4 ln(1 + later senses) - 0.03 per character - 1 per word beyond the first,
-// where `uses` is how often the headword's rarest word occurs anywhere on its side of the list
-// (examples included, which is where everyday words recur): it orders the many words that the
-// frequency tables do not list.
+//   usage + 1/2 ln(1 + main senses) + 1/4 ln(1 + later senses)
+//   - 0.03 per character - 1 per word beyond the first,
+// where usage is 2 x commonness for a headword the frequency tables list, so that the language
+// that uses a word more lists it first, and otherwise 1/2 ln(1 + uses per million words), with
+// `uses` how often the headword's rarest word occurs anywhere on its side of the list (examples
+// included, which is where everyday words recur): it orders the many words that the tables do
+// not list.
 class DictionaryBuilder {
 public:
     // Beyond this many the translations are rare senses that a reader scrolls past, and the
@@ -110,8 +112,10 @@ private:
                                const Accumulator& accumulator) const;
     // Sets every candidate's plainWeight, which ranking and reciprocity both read.
     void weighByFrequency();
-    [[nodiscard]] double reciprocalShare(Language language, const QString& headword,
-                                         const Candidate& candidate) const;
+    // How much `candidate`, looked up the other way, means `headword`: the share of its own
+    // weights that points back, plus 1 when its first translation is `headword`.
+    [[nodiscard]] double reciprocity(Language language, const QString& headword,
+                                     const Candidate& candidate) const;
     [[nodiscard]] QStringList rankedTranslations(Language language, const QString& headword,
                                                  const Accumulator& accumulator) const;
 

@@ -416,6 +416,8 @@ void DefaultDictionaryTest::commonerLanguageComesFirst_data()
     QTest::newRow("gift") << u"gift"_qs << u"en/gift"_qs << u"de/Gift"_qs;
     QTest::newRow("see") << u"see"_qs << u"en/see"_qs << u"de/See"_qs;
     QTest::newRow("bad") << u"bad"_qs << u"en/bad"_qs << u"de/Bad"_qs;
+    QTest::newRow("fast") << u"fast"_qs << u"de/fast"_qs << u"en/fast"_qs;
+    QTest::newRow("Bank") << u"Bank"_qs << u"en/bank"_qs << u"de/Bank"_qs;
 }
 
 void DefaultDictionaryTest::commonerLanguageComesFirst()
