@@ -3,7 +3,6 @@
 #include "core/TextEquality.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 
@@ -17,8 +16,8 @@ struct CopyTarget {
 
     friend bool operator==(const CopyTarget& left, const CopyTarget& right)
     {
-        return textsEqual(left.resultID, right.resultID)
-               && left.translationIndex == right.translationIndex;
+        return textsEqual(left.resultID, right.resultID) &&
+               left.translationIndex == right.translationIndex;
     }
 };
 

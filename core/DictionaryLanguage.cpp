@@ -5,10 +5,8 @@ namespace vellumora {
 QString rawValue(DictionaryLanguage language)
 {
     switch (language) {
-    case DictionaryLanguage::german:
-        return QStringLiteral("de");
-    case DictionaryLanguage::english:
-        return QStringLiteral("en");
+    case DictionaryLanguage::german: return QStringLiteral("de");
+    case DictionaryLanguage::english: return QStringLiteral("en");
     }
     return {};
 }

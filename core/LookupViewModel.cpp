@@ -1,5 +1,6 @@
 #include "core/LookupViewModel.h"
 
+#include "core/TranslationText.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -70,8 +71,8 @@ void LookupViewModel::setQuery(const QString& text)
 
 std::optional<QString> LookupViewModel::selectedResultID() const
 {
-    if (m_phase.kind() != Phase::Kind::results || m_selectedIndex < 0
-        || m_selectedIndex >= m_results.size()) {
+    if (m_phase.kind() != Phase::Kind::results || m_selectedIndex < 0 ||
+        m_selectedIndex >= m_results.size()) {
         return std::nullopt;
     }
     return m_results[m_selectedIndex].id();
@@ -136,15 +137,17 @@ void LookupViewModel::copyTranslation(std::int64_t index, const LookupResult& re
                      result.headword, result.translations.size());
         return;
     }
-    copyText(result.translations[index], CopyTarget{result.id(), index});
+    // One translation is copied to be pasted: without the annotations that the list shows
+    // beside it. A whole entry keeps them, as it is copied to be read.
+    copyText(plainTranslation(result.translations[index]), CopyTarget{result.id(), index});
 }
 
 void LookupViewModel::copyResult(const LookupResult& result)
 {
     const QString text = result.translations.isEmpty()
                              ? result.headword
-                             : result.headword + QStringLiteral(": ")
-                                   + result.translations.join(QStringLiteral(" | "));
+                             : result.headword + QStringLiteral(": ") +
+                                   result.translations.join(QStringLiteral(" | "));
     copyText(text, CopyTarget{result.id(), std::nullopt});
 }
 

@@ -14,6 +14,24 @@ namespace {
 constexpr double laterSenseWeight = 0.5;
 constexpr double characterPenalty = 0.03;
 constexpr double extraWordPenalty = 1.0;
+// Commonness is ln(referenceRank / rank): positive for every listed word, 0 for unlisted ones.
+constexpr double referenceRank = 200000;
+// A translation longer than its headword is a phrase where a word usually exists: each word
+// more halves its weight; a synonym that makes no headword at all (an example) weighs little.
+constexpr double extraTranslationWordWeight = 0.5;
+constexpr double unheadedTranslationWeight = 0.2;
+// How strongly a translation's commonness counts against how the word list pairs it: the list
+// often names an everyday word only in a later sense or beside a rarer synonym.
+constexpr double translationFrequencyPower = 3;
+// Among the most frequent words, which one a reader gives first is a matter of meaning, not of
+// frequency: "Haus" is "house" although "home" is said more often. A translation counts as no
+// commoner than the word of this rank.
+constexpr double everydayRank = 200;
+// How the parts of a headword's score weigh against each other.
+constexpr double commonnessWeight = 2;
+constexpr double listUsesWeight = 0.5;
+constexpr double mainSensesWeight = 0.5;
+constexpr double laterSensesWeight = 0.25;
 
 std::size_t sideIndex(Language language)
 {
@@ -48,10 +66,26 @@ Language otherLanguage(Language language)
     return language == Language::german ? Language::english : Language::german;
 }
 
+qsizetype wordCount(const QString& headword)
+{
+    return headword.count(u' ') + 1;
+}
+
+double phraseWeight(const QString& headword, const QString& translationHeadword)
+{
+    if (translationHeadword.isEmpty()) {
+        return unheadedTranslationWeight;
+    }
+    const qsizetype extraWords =
+        std::max<qsizetype>(wordCount(translationHeadword) - wordCount(headword), 0);
+    return std::pow(extraTranslationWordWeight, double(extraWords));
+}
+
 } // namespace
 
-DictionaryBuilder::DictionaryBuilder(int maxTranslations)
-    : m_maxTranslations(std::max(maxTranslations, 1))
+DictionaryBuilder::DictionaryBuilder(WordFrequencies frequencies, int maxTranslations)
+    : m_frequencies(std::move(frequencies))
+    , m_maxTranslations(std::max(maxTranslations, 1))
 {
 }
 
@@ -107,8 +141,9 @@ DictionaryBuilder::translations(Language language, const QStringList& synonyms)
     std::vector<Translation> translations;
     translations.reserve(std::size_t(synonyms.size()));
     for (const QString& synonym : synonyms) {
-        translations.push_back(
-            {translationText(synonym), headwordOf(synonym, language).value_or(QString())});
+        translations.push_back({translationText(synonym),
+                                headwordOf(synonym, language).value_or(QString()),
+                                labelWeight(synonym)});
     }
     return translations;
 }
@@ -123,22 +158,38 @@ void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
         }
         Accumulator& accumulator = m_headwords[sideIndex(language)][*headword];
         ++(isMainSense ? accumulator.mainSenses : accumulator.laterSenses);
-        const double senseWeight = isMainSense ? 1.0 : laterSenseWeight;
+        const double senseWeight =
+            (isMainSense ? 1.0 : laterSenseWeight) * labelWeight(synonyms[headwordPlace]);
         for (std::size_t place = 0; place < translations.size(); ++place) {
-            const QString& text = translations[place].text;
-            if (text.isEmpty()) {
+            const Translation& translation = translations[place];
+            if (translation.text.isEmpty()) {
                 continue;
             }
-            const double weight = senseWeight / (double(1 + headwordPlace) * double(1 + place));
-            // Headwords have few distinct translations; a scan beats a hash per headword.
-            const auto found = std::find_if(
-                accumulator.candidates.begin(), accumulator.candidates.end(),
-                [&text](const Candidate& candidate) { return candidate.text == text; });
-            if (found != accumulator.candidates.end()) {
-                found->weight += weight;
+            const double weight = senseWeight * translation.labelWeight *
+                                  phraseWeight(*headword, translation.headword) /
+                                  (double(1 + headwordPlace) * double(1 + place));
+            // Variants of one word ("to give", "to give sth. (to sb.)") are one translation,
+            // shown as the variant that pairs most strongly. Headwords have few distinct
+            // translations; a scan beats a hash per headword.
+            const auto found =
+                std::find_if(accumulator.candidates.begin(), accumulator.candidates.end(),
+                             [&translation](const Candidate& candidate) {
+                                 return translation.headword.isEmpty()
+                                            ? candidate.text == translation.text
+                                            : candidate.headword == translation.headword;
+                             });
+            if (found == accumulator.candidates.end()) {
+                accumulator.candidates.push_back({.text = translation.text,
+                                                  .headword = translation.headword,
+                                                  .weight = weight,
+                                                  .textWeight = weight,
+                                                  .firstSeen = m_pairings});
             } else {
-                accumulator.candidates.push_back(
-                    {text, translations[place].headword, weight, m_pairings});
+                found->weight += weight;
+                if (weight > found->textWeight) {
+                    found->text = translation.text;
+                    found->textWeight = weight;
+                }
             }
             ++m_pairings;
         }
@@ -160,18 +211,34 @@ double DictionaryBuilder::usesPerMillion(Language language, const QString& headw
     return double(rarestUses) * 1e6 / total;
 }
 
+double DictionaryBuilder::commonness(Language language, const QString& headword) const
+{
+    const FrequencyTable& table = m_frequencies.of(language);
+    double rarest = std::numeric_limits<double>::max();
+    forEachWord(headword, [&](QStringView word) {
+        const std::optional<int> rank = table.rank(word);
+        rarest = std::min(rarest, rank ? std::log(referenceRank / double(*rank)) : 0.0);
+    });
+    return rarest == std::numeric_limits<double>::max() ? 0 : rarest;
+}
+
 double DictionaryBuilder::score(Language language, const QString& headword,
                                 const Accumulator& accumulator) const
 {
-    const auto words = double(headword.count(u' ') + 1);
-    return std::log1p(usesPerMillion(language, headword)) +
-           std::log1p(double(accumulator.mainSenses)) +
-           laterSenseWeight * std::log1p(double(accumulator.laterSenses)) -
-           characterPenalty * double(headword.size()) - extraWordPenalty * (words - 1);
+    // How often the word list itself uses a word only stands in for the frequency tables where
+    // they do not list it: for a listed word it would blur which language uses it more.
+    const double common = commonness(language, headword);
+    const double usage = common > 0
+                             ? commonnessWeight * common
+                             : listUsesWeight * std::log1p(usesPerMillion(language, headword));
+    return usage + mainSensesWeight * std::log1p(double(accumulator.mainSenses)) +
+           laterSensesWeight * std::log1p(double(accumulator.laterSenses)) -
+           characterPenalty * double(headword.size()) -
+           extraWordPenalty * double(wordCount(headword) - 1);
 }
 
-double DictionaryBuilder::reciprocalShare(Language language, const QString& headword,
-                                          const Candidate& candidate) const
+double DictionaryBuilder::reciprocity(Language language, const QString& headword,
+                                      const Candidate& candidate) const
 {
     const QHash<QString, Accumulator>& others = m_headwords[sideIndex(otherLanguage(language))];
     const auto reverse = others.constFind(candidate.headword);
@@ -180,13 +247,19 @@ double DictionaryBuilder::reciprocalShare(Language language, const QString& head
     }
     double back = 0;
     double total = 0;
+    const Candidate* main = nullptr;
     for (const Candidate& other : reverse->candidates) {
-        total += other.weight;
+        total += other.plainWeight;
         if (other.headword == headword) {
-            back += other.weight;
+            back += other.plainWeight;
+        }
+        if (main == nullptr || other.plainWeight > main->plainWeight) {
+            main = &other;
         }
     }
-    return total > 0 ? back / total : 0;
+    // The translation's own main sense counts once more when it is the headword.
+    const double mainSense = main != nullptr && main->headword == headword ? 1 : 0;
+    return total > 0 ? back / total + mainSense : 0;
 }
 
 QStringList DictionaryBuilder::rankedTranslations(Language language, const QString& headword,
@@ -199,13 +272,8 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
-        const Language other = otherLanguage(language);
-        const double commonness = candidate.headword.isEmpty()
-                                      ? 0
-                                      : std::log1p(usesPerMillion(other, candidate.headword));
         ranked.push_back(
-            {&candidate, candidate.weight * (1 + reciprocalShare(language, headword, candidate)) *
-                             (1 + commonness)});
+            {&candidate, candidate.plainWeight * (1 + reciprocity(language, headword, candidate))});
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& left, const Ranked& right) {
         if (left.weight != right.weight) {
@@ -221,8 +289,24 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     return texts;
 }
 
-std::vector<DictionaryEntry> DictionaryBuilder::entries() const
+void DictionaryBuilder::weighByFrequency()
 {
+    for (const Language language : {Language::german, Language::english}) {
+        for (Accumulator& accumulator : m_headwords[sideIndex(language)]) {
+            for (Candidate& candidate : accumulator.candidates) {
+                candidate.plainWeight =
+                    candidate.weight *
+                    std::pow(1 + std::min(commonness(otherLanguage(language), candidate.headword),
+                                          std::log(referenceRank / everydayRank)),
+                             translationFrequencyPower);
+            }
+        }
+    }
+}
+
+std::vector<DictionaryEntry> DictionaryBuilder::entries()
+{
+    weighByFrequency();
     std::vector<DictionaryEntry> entries;
     for (const Language language : {Language::german, Language::english}) {
         const QHash<QString, Accumulator>& headwords = m_headwords[sideIndex(language)];

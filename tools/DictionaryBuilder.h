@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/EntryText.h"
+#include "tools/FrequencyTable.h"
 
 #include <QHash>
 #include <QStringList>
@@ -36,28 +37,40 @@ struct LineCounts {
 // and examples in later senses add their translations and weight but make no headword of their
 // own.
 //
-// Translations of a headword are merged from every line where it appears and ranked by how
-// strongly they are tied to it: each pairing adds 1 in a line's main sense and 1/2 in a later
-// one, divided by (1 + the headword's place among its synonyms) and by (1 + the translation's
-// place among its synonyms), as lists name the usual word first. That weight is then raised by
-// how much the translation, looked up the other way, means the headword: the share of its own
-// weights that points back (1 + share). "Haus" is mostly "house" while "Geschlecht" is mostly
-// "sex" and "gender", so "house" lists Haus before Geschlecht although both lines pair them
-// alike. Ties keep the order of the list.
+// How common a word is comes from the frequency tables when they list it: its commonness is
+// ln(200,000 / rank), so both languages, counted in the same kind of text, share one scale. A
+// phrase is as common as its rarest word.
 //
-// The score ranks everyday words above rare ones:
-//   ln(1 + uses per million words) + ln(1 + main senses) + 1/2 ln(1 + later senses)
+// Translations of a headword are merged from every line where it appears, variants of one word
+// ("to give", "to give sth. (to sb.)") into one, and ranked by how strongly they are tied to
+// it: each pairing adds 1 in a line's main sense and 1/2 in a later one, divided by (1 + the
+// headword's place among its synonyms) and by (1 + the translation's place among its synonyms),
+// as lists name the usual word first, and scaled down where either side carries a label
+// (regional, colloquial, elevated, dated, a subject: the usual word has none; see labelWeight)
+// or the translation is a phrase longer than the headword. That weight is raised by how common
+// the translation is, (1 + commonness)^3, with every word among the 200 most frequent counted
+// alike, and then by how much the translation, looked up the other way, means the headword:
+// 1 + the share of its own weights that points back + 1 when its own first translation is the
+// headword. "Haus" is mostly "house" while "Geschlecht" is mostly "sex" and "gender", so
+// "house" lists Haus before Geschlecht although both lines pair them alike; "machen" lists
+// "to make" before "to shake a leg [coll.]". Ties keep the order of the list.
+//
+// The score ranks everyday words above rare ones, on one scale for both languages:
+//   usage + 1/2 ln(1 + main senses) + 1/4 ln(1 + later senses)
 //   - 0.03 per character - 1 per word beyond the first,
-// where `uses` is how often the headword's rarest word occurs anywhere on its side of the list
-// (examples included, which is where everyday words recur), and the senses count the lines that
-// list the headword in their main sense or in a later one (an inflection or example).
+// where usage is 2 x commonness for a headword the frequency tables list, so that the language
+// that uses a word more lists it first, and otherwise 1/2 ln(1 + uses per million words), with
+// `uses` how often the headword's rarest word occurs anywhere on its side of the list (examples
+// included, which is where everyday words recur): it orders the many words that the tables do
+// not list.
 class DictionaryBuilder {
 public:
     // Beyond this many the translations are rare senses that a reader scrolls past, and the
     // row grows wider for every lookup that touches it.
     static constexpr int defaultMaxTranslations = 8;
 
-    explicit DictionaryBuilder(int maxTranslations = defaultMaxTranslations);
+    explicit DictionaryBuilder(WordFrequencies frequencies = {},
+                               int maxTranslations = defaultMaxTranslations);
 
     void addLine(QStringView line);
     // Every line of a whole word list.
@@ -66,13 +79,15 @@ public:
     [[nodiscard]] const LineCounts& lineCounts() const noexcept { return m_lineCounts; }
 
     // The finished entries of both languages, ordered by search key, then language and headword.
-    [[nodiscard]] std::vector<DictionaryEntry> entries() const;
+    [[nodiscard]] std::vector<DictionaryEntry> entries();
 
 private:
     struct Candidate {
         QString text;
         QString headword; // the translation as a headword of the other language; may be empty
         double weight = 0;
+        double textWeight = 0;  // the weight of the one pairing that `text` was shown in
+        double plainWeight = 0; // `weight` raised by the translation's commonness
         qint64 firstSeen = 0;
     };
     struct Accumulator {
@@ -85,6 +100,7 @@ private:
     struct Translation {
         QString text;
         QString headword;
+        double labelWeight = 1; // below 1 when the synonym carries a usage or subject label
     };
 
     static std::vector<Translation> translations(Language language, const QStringList& synonyms);
@@ -92,13 +108,19 @@ private:
                  const std::vector<Translation>& translations, bool isMainSense);
     void countWords(QStringView line);
     [[nodiscard]] double usesPerMillion(Language language, const QString& headword) const;
+    [[nodiscard]] double commonness(Language language, const QString& headword) const;
     [[nodiscard]] double score(Language language, const QString& headword,
                                const Accumulator& accumulator) const;
-    [[nodiscard]] double reciprocalShare(Language language, const QString& headword,
-                                         const Candidate& candidate) const;
+    // Sets every candidate's plainWeight, which ranking and reciprocity both read.
+    void weighByFrequency();
+    // How much `candidate`, looked up the other way, means `headword`: the share of its own
+    // weights that points back, plus 1 when its first translation is `headword`.
+    [[nodiscard]] double reciprocity(Language language, const QString& headword,
+                                     const Candidate& candidate) const;
     [[nodiscard]] QStringList rankedTranslations(Language language, const QString& headword,
                                                  const Accumulator& accumulator) const;
 
+    WordFrequencies m_frequencies;
     int m_maxTranslations;
     LineCounts m_lineCounts;
     qint64 m_pairings = 0;

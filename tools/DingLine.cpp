@@ -1,6 +1,6 @@
 #include "tools/DingLine.h"
 
-#include "tools/Brackets.h"
+#include "core/Brackets.h"
 
 namespace vellumora::dictionary {
 

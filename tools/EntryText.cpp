@@ -1,8 +1,10 @@
 #include "tools/EntryText.h"
 
-#include "tools/Brackets.h"
+#include "core/Brackets.h"
+#include "core/TranslationText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace vellumora::dictionary {
 
@@ -10,23 +12,6 @@ namespace {
 
 // Annotations of at most this many characters count as short: {f}, {adj}, [Br.], [ugs.].
 constexpr qsizetype shortAnnotationLength = 8;
-
-// The end (one past the closing bracket) of the group that opens at `start`, honouring nested
-// groups; the end of the text when the group is never closed.
-qsizetype groupEnd(QStringView text, qsizetype start)
-{
-    int depth = 0;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (isOpeningBracket(text[i])) {
-            ++depth;
-        } else if (isClosingBracket(text[i])) {
-            if (--depth == 0) {
-                return i + 1;
-            }
-        }
-    }
-    return text.size();
-}
 
 // Whether a bracketed group, brackets included, is kept in a translation.
 bool keepsInTranslation(QStringView group)
@@ -41,49 +26,6 @@ bool keepsInTranslation(QStringView group)
     }
     const QStringView content = group.sliced(1, group.size() - 2);
     return content.size() <= shortAnnotationLength && !content.contains(u';');
-}
-
-// An abbreviation written " /Str./ ": a slash-delimited word that stands on its own.
-qsizetype abbreviationEnd(QStringView text, qsizetype start)
-{
-    if (text[start] != u'/' || (start > 0 && !text[start - 1].isSpace())) {
-        return -1;
-    }
-    for (qsizetype i = start + 1; i < text.size(); ++i) {
-        if (text[i].isSpace()) {
-            return -1;
-        }
-        if (text[i] == u'/') {
-            const bool standsAlone = i + 1 == text.size() || text[i + 1].isSpace();
-            return standsAlone && i > start + 1 ? i + 1 : -1;
-        }
-    }
-    return -1;
-}
-
-QString withoutAnnotations(QStringView synonym)
-{
-    QString out;
-    out.reserve(synonym.size());
-    for (qsizetype i = 0; i < synonym.size();) {
-        if (isOpeningBracket(synonym[i])) {
-            i = groupEnd(synonym, i);
-            out += QLatin1Char(' ');
-            continue;
-        }
-        const QChar c = synonym[i];
-        if (isClosingBracket(c)) {
-            ++i;
-            continue;
-        }
-        if (const qsizetype end = abbreviationEnd(synonym, i); end > 0) {
-            i = end;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    return out.simplified();
 }
 
 bool hasLetter(QStringView text)
@@ -110,34 +52,106 @@ bool isSentenceLike(QStringView headword)
            (headword.endsWith(u'.') && headword.contains(u' '));
 }
 
-// The words that stand for an object ("etw. haben", "to have sth."): nobody types them, and with
-// them "haben" and "etw. haben" would be two headwords for one word.
-bool isPlaceholder(QStringView word, Language language)
-{
-    static const QStringList german{QStringLiteral("etw."), QStringLiteral("jdn."),
-                                    QStringLiteral("jdm."), QStringLiteral("jds."),
-                                    QStringLiteral("jd.")};
-    static const QStringList english{QStringLiteral("sth."), QStringLiteral("sb."),
-                                     QStringLiteral("sb.'s"), QStringLiteral("sb.\u2019s")};
-    return (language == Language::german ? german : english).contains(word);
-}
-
-QString withoutPlaceholders(const QString& headword, Language language)
-{
-    QStringList kept;
-    for (const QStringView word : QStringView(headword).tokenize(u' ', Qt::SkipEmptyParts)) {
-        if (!isPlaceholder(word, language)) {
-            kept.append(word.toString());
-        }
-    }
-    return kept.join(QLatin1Char(' '));
-}
-
 } // namespace
+
+double labelWeight(QStringView synonym)
+{
+    static const QStringList nationalVarieties{QStringLiteral("Br."), QStringLiteral("Am."),
+                                               QStringLiteral("Dt."), QStringLiteral("eAm."),
+                                               QStringLiteral("eBr.")};
+    // Register, region and age: a word a reader would not give first.
+    static const QStringList markedLabels{QStringLiteral("coll."),
+                                          QStringLiteral("ugs."),
+                                          QStringLiteral("slang"),
+                                          QStringLiteral("geh."),
+                                          QStringLiteral("formal"),
+                                          QStringLiteral("obs."),
+                                          QStringLiteral("veraltet"),
+                                          QStringLiteral("veraltend"),
+                                          QStringLiteral("dated"),
+                                          QStringLiteral("archaic"),
+                                          QStringLiteral("poet."),
+                                          QStringLiteral("rare"),
+                                          QStringLiteral("selten"),
+                                          QStringLiteral("pej."),
+                                          QStringLiteral("humor."),
+                                          QStringLiteral("vulg."),
+                                          QStringLiteral("übtr."),
+                                          QStringLiteral("fig."),
+                                          QStringLiteral("Jugendsprache"),
+                                          QStringLiteral("Kindersprache"),
+                                          QStringLiteral("children’s speech"),
+                                          QStringLiteral("Norddt."),
+                                          QStringLiteral("Süddt."),
+                                          QStringLiteral("Mittelwestdt."),
+                                          QStringLiteral("Ostdt."),
+                                          QStringLiteral("Westdt."),
+                                          QStringLiteral("Ös."),
+                                          QStringLiteral("Schw."),
+                                          QStringLiteral("Bayr."),
+                                          QStringLiteral("BW"),
+                                          QStringLiteral("Westös."),
+                                          QStringLiteral("Ostös."),
+                                          QStringLiteral("Südtirol"),
+                                          QStringLiteral("Lux."),
+                                          QStringLiteral("Austr."),
+                                          QStringLiteral("NZ"),
+                                          QStringLiteral("Sc."),
+                                          QStringLiteral("Irish"),
+                                          QStringLiteral("Can."),
+                                          QStringLiteral("Ind."),
+                                          QStringLiteral("South African"),
+                                          QStringLiteral("dialect"),
+                                          QStringLiteral("regional"),
+                                          QStringLiteral("DDR"),
+                                          QStringLiteral("alt"),
+                                          QStringLiteral("altertümlich"),
+                                          QStringLiteral("altertümelnd"),
+                                          QStringLiteral("becoming dated"),
+                                          QStringLiteral("literary"),
+                                          QStringLiteral("iron."),
+                                          QStringLiteral("euphem."),
+                                          QStringLiteral("disapproving"),
+                                          QStringLiteral("Jägersprache"),
+                                          QStringLiteral("Mitteldt."),
+                                          QStringLiteral("Nordostdt."),
+                                          QStringLiteral("Nordwestdt."),
+                                          QStringLiteral("Mittelostdt."),
+                                          QStringLiteral("Südwestdt."),
+                                          QStringLiteral("Sachsen"),
+                                          QStringLiteral("Berlin"),
+                                          QStringLiteral("Franken"),
+                                          QStringLiteral("Tirol"),
+                                          QStringLiteral("Wien"),
+                                          QStringLiteral("Ir."),
+                                          QStringLiteral("Irl."),
+                                          QStringLiteral("Aus."),
+                                          QStringLiteral("Northern English"),
+                                          QStringLiteral("former name")};
+    constexpr double nationalVarietyWeight = 0.9;
+    constexpr double subjectWeight = 0.85;
+    constexpr double markedWeight = 0.3;
+    double weight = 1;
+    for (qsizetype i = 0; i < synonym.size();) {
+        if (!isOpeningBracket(synonym[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype end = groupEnd(synonym, i);
+        if (synonym[i] == u'[' && end - i >= 2) {
+            const QStringView label = synonym.sliced(i + 1, end - i - 2);
+            weight = std::min(weight, nationalVarieties.contains(label) ? nationalVarietyWeight
+                                      : markedLabels.contains(label)    ? markedWeight
+                                                                        : subjectWeight);
+        }
+        i = end;
+    }
+    return weight;
+}
 
 std::optional<QString> headwordOf(QStringView synonym, Language language)
 {
-    QString headword = withoutPlaceholders(withoutAnnotations(synonym), language);
+    QString headword = withoutAnnotations(synonym);
     if (language == Language::english && headword.startsWith(QLatin1StringView("to "))) {
         headword.remove(0, 3);
     }

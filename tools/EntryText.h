@@ -22,4 +22,12 @@ inline constexpr int maxHeadwordWords = 3;
 // irregular forms "{went; gone}" and the search hints in <...> go. Empty when nothing is left.
 QString translationText(QStringView synonym);
 
+// How usual a synonym is by its labels in [...]: 1 without any; a little less for the national
+// standard varieties ([Br.], [Am.], [Dt.]), which are usual where they are spoken, and for a
+// subject ([med.], [geol.]), as the everyday sense of a word often carries one too; much less
+// for a regional, colloquial, elevated, dated or slang label ([Norddt.], [coll.], [geh.],
+// [obs.], [slang]), which marks a word a reader would not give first. The lowest weight of its
+// labels counts.
+double labelWeight(QStringView synonym);
+
 } // namespace vellumora::dictionary

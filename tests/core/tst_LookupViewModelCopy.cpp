@@ -9,6 +9,7 @@
 
 using namespace vellumora;
 using namespace std::chrono_literals;
+using test::englishResult;
 using test::germanResult;
 using test::LogCapture;
 using test::LookupModelHarness;
@@ -76,6 +77,9 @@ void LookupViewModelCopyTest::returnCopiesFromTheSelectedResult_data()
     QTest::newRow("selection moved down")
         << QList{haus, germanResult("Hausboot", {"houseboat", "boathouse"})} << 1 << "houseboat"
         << CopyTarget{"de/Hausboot", 0};
+    QTest::newRow("first translation without its annotations")
+        << QList{englishResult("give", {"to give sth. (to sb.)"})} << 0 << "to give"
+        << CopyTarget{"en/give", 0};
 }
 
 void LookupViewModelCopyTest::returnCopiesFromTheSelectedResult()
@@ -111,6 +115,12 @@ void LookupViewModelCopyTest::copyPutsTextOnThePasteboard_data()
         << germanResult("Bank", {"bank", "bench", "pew"}) << whole << "Bank: bank | bench | pew";
     QTest::newRow("entry without translations") << germanResult("Haus") << whole << "Haus";
     QTest::newRow("second translation") << haus << std::optional<qint64>(1) << "home";
+    const LookupResult annotated =
+        englishResult("give", {"geben {vt}", "jdm. etw. schenken", "Haus {n} /Hs./"});
+    QTest::newRow("translation without its annotations")
+        << annotated << std::optional<qint64>(1) << "schenken";
+    QTest::newRow("entry with its annotations")
+        << annotated << whole << "give: geben {vt} | jdm. etw. schenken | Haus {n} /Hs./";
 }
 
 void LookupViewModelCopyTest::copyPutsTextOnThePasteboard()

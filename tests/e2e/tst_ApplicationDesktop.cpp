@@ -1,4 +1,5 @@
 #include "core/DictionaryStore.h"
+#include "core/TranslationText.h"
 #include "tests/e2e/ApplicationProcess.h"
 #include "tests/e2e/DesktopTools.h"
 #include "tests/e2e/ShortcutHolder.h"
@@ -94,8 +95,8 @@ private:
     std::optional<int> waitForPanelHeightOtherThan(int height);
     static void skipWithoutDictionary();
     // Where the dictionary store lists the result for `query` that Return is to copy from, and
-    // that result's first translation: the first result titled `headword`, or the second
-    // result when `headword` is empty.
+    // that result's first translation as Return copies it, without its annotations: the first
+    // result titled `headword`, or the second result when `headword` is empty.
     struct ResultToCopy {
         qsizetype index = 0;
         QString translation;
@@ -210,7 +211,8 @@ ApplicationDesktopTest::resultToCopy(const QString& query, const QString& headwo
         const bool isWanted =
             headword.isEmpty() ? index == 1 : results.at(index).headword == headword;
         if (isWanted && !results.at(index).translations.isEmpty()) {
-            return ResultToCopy{index, results.at(index).translations.constFirst()};
+            return ResultToCopy{index,
+                                plainTranslation(results.at(index).translations.constFirst())};
         }
     }
     return std::nullopt;

@@ -1,4 +1,5 @@
 #include "core/DictionaryStore.h"
+#include "core/TranslationText.h"
 #include "tests/e2e/ApplicationProcess.h"
 #include "tests/e2e/DesktopTools.h"
 #include "tests/support/WaitForLookup.h"
@@ -129,7 +130,7 @@ void InstallDesktopTest::installedProgramFindsItsDictionary()
     const std::optional<LookupReply> reply = waitForLookup(store, QStringLiteral("haus"));
     QVERIFY(reply && !reply->results.isEmpty() &&
             !reply->results.constFirst().translations.isEmpty());
-    const QString wanted = reply->results.constFirst().translations.constFirst();
+    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
 
     // Started from a folder that has nothing to do with the installation.
     const QTemporaryDir elsewhere;

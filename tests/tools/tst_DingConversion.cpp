@@ -4,6 +4,7 @@
 #include "tools/EntryText.h"
 
 #include <QTest>
+#include <limits>
 #include <optional>
 
 using namespace vellumora;
@@ -27,7 +28,30 @@ const DictionaryEntry* findEntry(const std::vector<DictionaryEntry>& entries, La
 
 std::vector<DictionaryEntry> convert(const QString& excerpt, int maxTranslations = 8)
 {
-    DictionaryBuilder builder(maxTranslations);
+    DictionaryBuilder builder({}, maxTranslations);
+    builder.addText(excerpt);
+    return builder.entries();
+}
+
+// Frequency tables listing `words`, most frequent first, from rank `firstRank` on: the words
+// before it are filler, so that the listed words are not among the most frequent ones, whose
+// differences the ranking ignores.
+FrequencyTable frequencies(const QStringList& words, int firstRank = 1000)
+{
+    QString text = QStringLiteral("words: %1\n").arg(firstRank - 1 + words.size());
+    for (int rank = 1; rank < firstRank; ++rank) {
+        text += QStringLiteral("filler%1\n").arg(rank);
+    }
+    for (const QString& word : words) {
+        text += word + u'\n';
+    }
+    return FrequencyTable::parse(text, u"fixture"_qs);
+}
+
+std::vector<DictionaryEntry> convert(const QString& excerpt, const QStringList& germanWords,
+                                     const QStringList& englishWords)
+{
+    DictionaryBuilder builder({frequencies(germanWords), frequencies(englishWords)});
     builder.addText(excerpt);
     return builder.entries();
 }
@@ -62,6 +86,9 @@ private slots:
     void laterSensesMakeNoHeadwordsButAddTranslations();
     void translationsAreCapped();
     void everydayWordsOutscoreRareOnes();
+    void translationRanking_data();
+    void translationRanking();
+    void scoresFollowFrequencyAcrossLanguages();
     void entriesCarryTheirSearchKeyInKeyOrder();
 };
 
@@ -285,6 +312,92 @@ void DingConversionTest::everydayWordsOutscoreRareOnes()
     for (const DictionaryEntry& entry : entries) {
         QVERIFY(entry.relImportance >= 0.0 && entry.relImportance <= 1.0);
     }
+}
+
+void DingConversionTest::translationRanking_data()
+{
+    QTest::addColumn<QString>("excerpt");
+    QTest::addColumn<QStringList>("germanWords");
+    QTest::addColumn<QStringList>("englishWords");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto de = Language::german;
+    const auto en = Language::english;
+    const QStringList none;
+    QTest::newRow("colloquial after plain")
+        << u"machen :: to fix [coll.]; to do\n"_qs << none << none << de << u"machen"_qs
+        << QStringList{u"to do"_qs, u"to fix [coll.]"_qs};
+    QTest::newRow("colloquial on the headword's side")
+        << u"machen [ugs.] :: to hurry\nmachen :: to do\n"_qs << none << none << de << u"machen"_qs
+        << QStringList{u"to do"_qs, u"to hurry"_qs};
+    QTest::newRow("regional after plain")
+        << u"Junge {m} [Norddt.] :: boy\nBub {m} [Süddt.] :: boy\nKnabe {m} :: boy\n"_qs << none
+        << none << en << u"boy"_qs
+        << QStringList{u"Knabe {m}"_qs, u"Junge {m} [Norddt.]"_qs, u"Bub {m} [Süddt.]"_qs};
+    QTest::newRow("elevated, dated and slang after plain")
+        << u"Haupt {n} [geh.] :: head\nBirne {f} [slang] :: head\nHaupt {n} [obs.] :: head\n"
+           "Kopf {m} :: head\n"_qs
+        << none << none << en << u"head"_qs
+        << QStringList{u"Kopf {m}"_qs, u"Haupt {n} [geh.]"_qs, u"Birne {f} [slang]"_qs};
+    QTest::newRow("subject after plain")
+        << u"Bank {f} [geol.] :: bank\nBank {f} :: bench\n"_qs << none << none << de << u"Bank"_qs
+        << QStringList{u"bench"_qs, u"bank"_qs};
+    QTest::newRow("national variety before subject")
+        << u"Aufzug {m} [techn.] :: hoist\nAufzug {m} :: lift [Br.]\n"_qs << none << none << de
+        << u"Aufzug"_qs << QStringList{u"lift [Br.]"_qs, u"hoist"_qs};
+    QTest::newRow("phrase after word")
+        << u"nehmen :: to take hold of sth.\nnehmen :: to take sth.\n"_qs << none << none << de
+        << u"nehmen"_qs << QStringList{u"to take sth."_qs, u"to take hold of sth."_qs};
+    QTest::newRow("variants of one word are one translation")
+        << u"geben :: to give sth. (to sb.)\ngeben :: to give; to deal\n"_qs << none << none << de
+        << u"geben"_qs << QStringList{u"to give sth. (to sb.)"_qs, u"to deal"_qs};
+    QTest::newRow("commoner translation first")
+        << u"Wagen {m} :: carriage\nWagen {m} :: car\n"_qs << none
+        << QStringList{u"car"_qs, u"carriage"_qs} << de << u"Wagen"_qs
+        << QStringList{u"car"_qs, u"carriage"_qs};
+    QTest::newRow("unlisted translation last")
+        << u"Wagen {m} :: carriage\nWagen {m} :: car\n"_qs << none << QStringList{u"car"_qs} << de
+        << u"Wagen"_qs << QStringList{u"car"_qs, u"carriage"_qs};
+    QTest::newRow("translation whose first sense points back")
+        << u"Geschlecht {n} :: house\nHaus {n} :: house\nGeschlecht {n} :: sex\n"
+           "Geschlecht {n} :: gender\n"_qs
+        << none << none << en << u"house"_qs << QStringList{u"Haus {n}"_qs, u"Geschlecht {n}"_qs};
+}
+
+void DingConversionTest::translationRanking()
+{
+    QFETCH(QString, excerpt);
+    QFETCH(QStringList, germanWords);
+    QFETCH(QStringList, englishWords);
+    QFETCH(Language, language);
+    QFETCH(QString, headword);
+    QFETCH(QStringList, expected);
+
+    const auto entries = convert(excerpt, germanWords, englishWords);
+
+    const DictionaryEntry* entry = findEntry(entries, language, headword);
+    QVERIFY(entry != nullptr);
+    QCOMPARE(entry->translations, expected);
+}
+
+void DingConversionTest::scoresFollowFrequencyAcrossLanguages()
+{
+    const auto entries =
+        convert(u"Tag {m} :: day\n"
+                "Etikett {n} :: tag\n"
+                "Gift {n} :: poison\n"
+                "Geschenk {n} :: gift\n"_qs,
+                {u"tag"_qs, u"geschenk"_qs}, {u"day"_qs, u"gift"_qs, u"poison"_qs});
+
+    const auto score = [&entries](Language language, const QString& headword) {
+        const DictionaryEntry* entry = findEntry(entries, language, headword);
+        return entry != nullptr ? entry->score : std::numeric_limits<double>::quiet_NaN();
+    };
+    QVERIFY(score(Language::german, u"Tag"_qs) > score(Language::english, u"tag"_qs));
+    QVERIFY(score(Language::english, u"gift"_qs) > score(Language::german, u"Gift"_qs));
+    QVERIFY(score(Language::german, u"Tag"_qs) > score(Language::german, u"Etikett"_qs));
 }
 
 void DingConversionTest::entriesCarryTheirSearchKeyInKeyOrder()

@@ -68,6 +68,7 @@ private slots:
     void version_data();
     void version();
     void creditAndLinks();
+    void frequencyCreditAndLinks();
     void linksOpenTheirAddresses();
     void addressesOtherThanWebAreLeftOut_data();
     void addressesOtherThanWebAreLeftOut();
@@ -129,6 +130,41 @@ void AboutViewTest::creditAndLinks()
              "<a href=\"https://dict.tu-chemnitz.de/\">Visit dict.tu-chemnitz.de</a>");
     QVERIFY(view.licenseLink().isVisible());
     QVERIFY(view.providerLink().isVisible());
+}
+
+void AboutViewTest::frequencyCreditAndLinks()
+{
+    const QJsonObject frequencies{
+        {QStringLiteral("text"), QStringLiteral("Results are ranked with word frequencies from "
+                                                "OpenSubtitles 2024.")},
+        {QStringLiteral("licenseName"), QStringLiteral("Open Data Commons Attribution License")},
+        {QStringLiteral("licenseUrl"),
+         QStringLiteral("https://opendatacommons.org/licenses/by/1-0/")},
+        {QStringLiteral("providerName"), QStringLiteral("opus.nlpl.eu")},
+        {QStringLiteral("providerUrl"), QStringLiteral("https://opus.nlpl.eu/")},
+    };
+    QJsonObject root = QJsonDocument::fromJson(buildCredit()).object();
+    root.insert(QStringLiteral("frequencyCredit"), frequencies);
+    AboutView view(ApplicationInfo::fromJson(QJsonDocument(root).toJson()));
+    view.show();
+
+    QVERIFY(view.creditLabel().isVisible());
+    QCOMPARE(view.frequencyCreditLabel().text(),
+             QStringLiteral("Results are ranked with word frequencies from OpenSubtitles 2024."));
+    QVERIFY(view.frequencyCreditLabel().isVisible());
+    QCOMPARE(view.frequencyLicenseLink().text(),
+             QStringLiteral("<a href=\"https://opendatacommons.org/licenses/by/1-0/\">View the "
+                            "Open Data Commons Attribution License</a>"));
+    QVERIFY(view.frequencyLicenseLink().isVisible());
+    QCOMPARE(view.frequencyProviderLink().text(),
+             QStringLiteral("<a href=\"https://opus.nlpl.eu/\">Visit opus.nlpl.eu</a>"));
+    QVERIFY(view.frequencyProviderLink().isVisible());
+    // Without that credit in the file, its part of the section is left out.
+    AboutView withoutIt(ApplicationInfo::fromJson(buildCredit()));
+    withoutIt.show();
+    QVERIFY(!withoutIt.frequencyCreditLabel().isVisible());
+    QVERIFY(!withoutIt.frequencyLicenseLink().isVisible());
+    QVERIFY(!withoutIt.frequencyProviderLink().isVisible());
 }
 
 void AboutViewTest::linksOpenTheirAddresses()
@@ -222,6 +258,11 @@ void AboutViewTest::buildsInformationFileIsRead()
     QVERIFY(info.dictionaryCredit.licenseUrl.isValid());
     QVERIFY(!info.dictionaryCredit.providerName.isEmpty());
     QVERIFY(info.dictionaryCredit.providerUrl.isValid());
+    QVERIFY(info.frequencyCredit.text.contains(QStringLiteral("OpenSubtitles")));
+    QVERIFY(!info.frequencyCredit.licenseName.isEmpty());
+    QVERIFY(info.frequencyCredit.licenseUrl.isValid());
+    QVERIFY(!info.frequencyCredit.providerName.isEmpty());
+    QVERIFY(info.frequencyCredit.providerUrl.isValid());
 }
 
 QTEST_MAIN(AboutViewTest)

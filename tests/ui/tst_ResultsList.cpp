@@ -63,6 +63,8 @@ class ResultsListTest : public QObject {
 
 private slots:
     void rowShowsHeadwordLabelActionAndTranslations();
+    void annotationsStandBesideTheWords_data();
+    void annotationsStandBesideTheWords();
     void rowsHaveFixedHeights();
     void sameHeadwordInBothLanguages();
     void longHeadwordEndsInAnEllipsis();
@@ -91,6 +93,52 @@ void ResultsListTest::rowShowsHeadwordLabelActionAndTranslations()
     // The action sits at the right edge of the row, on the headword's line.
     QCOMPARE(layout.actionRect.right(), layout.card.right() - 12);
     QVERIFY(layout.actionRect.bottom() < layout.translations[0].textRect.top() + 2);
+}
+
+void ResultsListTest::annotationsStandBesideTheWords_data()
+{
+    QTest::addColumn<LookupResult>("result");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QStringList>("expectedSpans");
+    QTest::addColumn<QList<bool>>("expectedAnnotations");
+    QTest::addColumn<QString>("expectedCopy");
+
+    QTest::newRow("German noun with its article")
+        << englishResult(QStringLiteral("house"), {"Haus {n}"}) << u"das Haus"_qs
+        << QStringList{u"das"_qs, u" Haus"_qs} << QList<bool>{true, false} << u"Haus"_qs;
+    QTest::newRow("German verb with its object and class")
+        << englishResult(QStringLiteral("write"), {"etw. schreiben {vt}"})
+        << u"etw. schreiben {vt}"_qs << QStringList{u"etw."_qs, u" schreiben"_qs, u" {vt}"_qs}
+        << QList<bool>{true, false, true} << u"schreiben"_qs;
+    QTest::newRow("English verb with its objects")
+        << germanResult(QStringLiteral("geben"), {"to give sth. (to sb.)"})
+        << u"to give sth. (to sb.)"_qs << QStringList{u"to give"_qs, u" sth. (to sb.)"_qs}
+        << QList<bool>{false, true} << u"to give"_qs;
+}
+
+void ResultsListTest::annotationsStandBesideTheWords()
+{
+    QFETCH(LookupResult, result);
+    QFETCH(QString, expectedText);
+    QFETCH(QStringList, expectedSpans);
+    QFETCH(QList<bool>, expectedAnnotations);
+    QFETCH(QString, expectedCopy);
+    ListFixture fixture({result});
+
+    const TranslationLine line = fixture.list.rowLayout(0).translations[0];
+    QCOMPARE(line.text, expectedText);
+    QStringList spans;
+    QList<bool> annotations;
+    for (const TranslationSpan& span : line.spans) {
+        spans.append(span.text);
+        annotations.append(span.isAnnotation);
+        QVERIFY(line.textRect.contains(span.rect.center()));
+    }
+    QCOMPARE(spans, expectedSpans);
+    QCOMPARE(annotations, expectedAnnotations);
+
+    fixture.click(line.textRect.center());
+    QCOMPARE(fixture.harness.pasteboard.contents(), expectedCopy);
 }
 
 void ResultsListTest::rowsHaveFixedHeights()

@@ -1,5 +1,6 @@
 #include "ui/panel/ResultRow.h"
 
+#include "core/TranslationText.h"
 #include "ui/panel/PanelMetrics.h"
 #include "ui/panel/PanelStyle.h"
 
@@ -26,6 +27,40 @@ QString translated(const char* text)
 QRectF textRect(const QFontMetricsF& metrics, qreal left, qreal baseline, qreal width)
 {
     return {left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()};
+}
+
+// The language a result's translations are written in.
+DictionaryLanguage translationLanguage(DictionaryLanguage headwordLanguage)
+{
+    return headwordLanguage == DictionaryLanguage::german ? DictionaryLanguage::english
+                                                          : DictionaryLanguage::german;
+}
+
+// Sets the spans of `line` from `translation`, one after the other from `topLeft`, the last one
+// that does not fit in `width` cut with an ellipsis.
+void layoutSpans(TranslationLine& line, const QString& translation, DictionaryLanguage language,
+                 const QFontMetricsF& metrics, QPointF topLeft, qreal width)
+{
+    qreal left = topLeft.x();
+    for (const TranslationPiece& piece : translationPieces(translation, language)) {
+        const QString text = line.spans.isEmpty() ? piece.text : u' ' + piece.text;
+        const qreal remaining = topLeft.x() + width - left;
+        const QString shown = metrics.horizontalAdvance(text) <= remaining
+                                  ? text
+                                  : metrics.elidedText(text, Qt::ElideRight, remaining);
+        if (shown.isEmpty()) {
+            break;
+        }
+        const qreal shownWidth = metrics.horizontalAdvance(shown);
+        line.spans.push_back({shown, QRectF(left, topLeft.y(), shownWidth, translationLineHeight),
+                              piece.isAnnotation});
+        line.text += shown;
+        left += shownWidth;
+        if (shown != text) {
+            break;
+        }
+    }
+    line.textRect = QRectF(topLeft.x(), topLeft.y(), left - topLeft.x(), translationLineHeight);
 }
 
 } // namespace
@@ -105,10 +140,8 @@ ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
         TranslationLine line;
         line.showsCopied = row.showsCopied(index);
         const qreal space = content.width() - (line.showsCopied ? markWidth + markSpacing : 0);
-        line.text = fonts.translation.elidedText(row.result.translations[index], Qt::ElideRight,
-                                                 std::max<qreal>(0, space));
-        const qreal textWidth = fonts.translation.horizontalAdvance(line.text);
-        line.textRect = QRectF(content.left(), lineTop, textWidth, translationLineHeight);
+        layoutSpans(line, row.result.translations[index], translationLanguage(row.result.lang),
+                    fonts.translation, QPointF(content.left(), lineTop), std::max<qreal>(0, space));
         if (line.showsCopied) {
             line.copiedText = mark;
             line.copiedRect = QRectF(line.textRect.right() + markSpacing, lineTop, markWidth,

@@ -31,10 +31,20 @@ struct ResultRow {
 // "English to German" or "German to English".
 [[nodiscard]] QString directionLabel(DictionaryLanguage language);
 
-// One translation line as laid out: the text as it fits, and the confirmation mark after it.
+// A run of a translation line in one style: the words, or an annotation shown quieter beside
+// them ("das" for {n}, "{vt}", "[coll.]").
+struct TranslationSpan {
+    QString text;
+    QRectF rect;
+    bool isAnnotation = false;
+};
+
+// One translation line as laid out: the text as it fits, cut into its spans, and the
+// confirmation mark after it.
 struct TranslationLine {
     QString text;
     QRectF textRect;
+    QVector<TranslationSpan> spans;
     bool showsCopied = false;
     QString copiedText; // "Copied" while `showsCopied`
     QRectF copiedRect;

@@ -87,9 +87,13 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     for (const TranslationLine& line : geometry.translations) {
         painter->setFont(style::font(12.5));
+        for (const TranslationSpan& span : line.spans) {
+            painter->setPen(span.isAnnotation ? style::tertiaryLabel(palette)
+                                              : style::secondaryLabel(palette));
+            painter->drawText(span.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                              span.text);
+        }
         painter->setPen(style::secondaryLabel(palette));
-        painter->drawText(line.textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                          line.text);
         if (line.showsCopied) {
             painter->setFont(style::smallCaptionFont());
             painter->drawText(line.copiedRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,

@@ -49,6 +49,32 @@ QVBoxLayout* group(int spacing)
     return layout;
 }
 
+QLabel* creditTextOf(const ApplicationInfo::DictionaryCredit& credit)
+{
+    QLabel* const result = label(credit.text, style::calloutFont());
+    style::makeSecondary(*result);
+    result->setWordWrap(true);
+    result->setVisible(!credit.text.isEmpty());
+    return result;
+}
+
+QLabel* licenseLinkOf(const ApplicationInfo::DictionaryCredit& credit)
+{
+    QLabel* const result = link(licenseLinkText(credit.licenseName), credit.licenseUrl);
+    if (credit.licenseName.isEmpty()) {
+        result->hide();
+    }
+    return result;
+}
+
+QLabel* providerLinkOf(const ApplicationInfo::DictionaryCredit& credit)
+{
+    return link(
+        AboutView::tr("Visit %1")
+            .arg(credit.providerName.isEmpty() ? credit.providerUrl.host() : credit.providerName),
+        credit.providerUrl);
+}
+
 } // namespace
 
 QString licenseLinkText(const QString& licenseName)
@@ -64,22 +90,14 @@ QString licenseLinkText(const QString& licenseName)
 AboutView::AboutView(const ApplicationInfo& info, QWidget* parent)
     : QWidget(parent)
     , m_version(label(tr("Version ") + info.version.value_or(tr("Unknown")), style::captionFont()))
-    , m_credit(label(info.dictionaryCredit.text, style::calloutFont()))
-    , m_licenseLink(link(licenseLinkText(info.dictionaryCredit.licenseName),
-                         info.dictionaryCredit.licenseUrl))
-    , m_providerLink(link(tr("Visit %1")
-                              .arg(info.dictionaryCredit.providerName.isEmpty()
-                                       ? info.dictionaryCredit.providerUrl.host()
-                                       : info.dictionaryCredit.providerName),
-                          info.dictionaryCredit.providerUrl))
+    , m_credit(creditTextOf(info.dictionaryCredit))
+    , m_licenseLink(licenseLinkOf(info.dictionaryCredit))
+    , m_providerLink(providerLinkOf(info.dictionaryCredit))
+    , m_frequencyCredit(creditTextOf(info.frequencyCredit))
+    , m_frequencyLicenseLink(licenseLinkOf(info.frequencyCredit))
+    , m_frequencyProviderLink(providerLinkOf(info.frequencyCredit))
 {
     style::makeSecondary(*m_version);
-    style::makeSecondary(*m_credit);
-    m_credit->setWordWrap(true);
-    m_credit->setVisible(!info.dictionaryCredit.text.isEmpty());
-    if (info.dictionaryCredit.licenseName.isEmpty()) {
-        m_licenseLink->hide();
-    }
 
     QVBoxLayout* const identity = group(groupSpacing);
     identity->addWidget(label(QStringLiteral("Vellumora"), style::headlineFont()));
@@ -88,6 +106,9 @@ AboutView::AboutView(const ApplicationInfo& info, QWidget* parent)
     QVBoxLayout* const links = group(groupSpacing);
     links->addWidget(m_licenseLink, 0, Qt::AlignLeading);
     links->addWidget(m_providerLink, 0, Qt::AlignLeading);
+    QVBoxLayout* const frequencyLinks = group(groupSpacing);
+    frequencyLinks->addWidget(m_frequencyLicenseLink, 0, Qt::AlignLeading);
+    frequencyLinks->addWidget(m_frequencyProviderLink, 0, Qt::AlignLeading);
 
     auto* const column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +117,8 @@ AboutView::AboutView(const ApplicationInfo& info, QWidget* parent)
     column->addLayout(identity);
     column->addWidget(m_credit);
     column->addLayout(links);
+    column->addWidget(m_frequencyCredit);
+    column->addLayout(frequencyLinks);
 }
 
 } // namespace vellumora::settings

@@ -8,10 +8,10 @@ namespace vellumora::settings {
 
 struct ApplicationInfo;
 
-// The About section: the application's name and version, the credit of the dictionary data as
-// the application information file gives it, and links to the data's licence and its provider,
-// opened with the desktop's handler for web addresses. What the file lacks is left out; a
-// missing version reads "Unknown".
+// The About section: the application's name and version, and the credits of the dictionary data
+// and of the word frequencies as the application information file gives them, each with links
+// to the data's licence and its provider, opened with the desktop's handler for web addresses. What
+// the file lacks is left out; a missing version reads "Unknown".
 class AboutView final : public QWidget {
     Q_OBJECT
 
@@ -22,12 +22,21 @@ public:
     [[nodiscard]] QLabel& creditLabel() const noexcept { return *m_credit; }
     [[nodiscard]] QLabel& licenseLink() const noexcept { return *m_licenseLink; }
     [[nodiscard]] QLabel& providerLink() const noexcept { return *m_providerLink; }
+    [[nodiscard]] QLabel& frequencyCreditLabel() const noexcept { return *m_frequencyCredit; }
+    [[nodiscard]] QLabel& frequencyLicenseLink() const noexcept { return *m_frequencyLicenseLink; }
+    [[nodiscard]] QLabel& frequencyProviderLink() const noexcept
+    {
+        return *m_frequencyProviderLink;
+    }
 
 private:
     QLabel* const m_version;
     QLabel* const m_credit;
     QLabel* const m_licenseLink;
     QLabel* const m_providerLink;
+    QLabel* const m_frequencyCredit;
+    QLabel* const m_frequencyLicenseLink;
+    QLabel* const m_frequencyProviderLink;
 };
 
 // The licence link's text: "View the <name> license", or "View the <name>" when the name says

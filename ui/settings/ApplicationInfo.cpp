@@ -25,6 +25,12 @@ QUrl webAddress(const QJsonObject& object, const char* key)
     return url.isValid() && isWeb && !url.host().isEmpty() ? url : QUrl();
 }
 
+ApplicationInfo::DictionaryCredit credit(const QJsonObject& object)
+{
+    return {text(object, "text"), text(object, "licenseName"), webAddress(object, "licenseUrl"),
+            text(object, "providerName"), webAddress(object, "providerUrl")};
+}
+
 } // namespace
 
 ApplicationInfo ApplicationInfo::fromJson(const QByteArray& json)
@@ -34,10 +40,8 @@ ApplicationInfo ApplicationInfo::fromJson(const QByteArray& json)
     if (const QJsonValue version = root.value(QLatin1String("version")); version.isString()) {
         info.version = version.toString();
     }
-    const QJsonObject credit = root.value(QLatin1String("dictionaryCredit")).toObject();
-    info.dictionaryCredit = {text(credit, "text"), text(credit, "licenseName"),
-                             webAddress(credit, "licenseUrl"), text(credit, "providerName"),
-                             webAddress(credit, "providerUrl")};
+    info.dictionaryCredit = credit(root.value(QLatin1String("dictionaryCredit")).toObject());
+    info.frequencyCredit = credit(root.value(QLatin1String("frequencyCredit")).toObject());
     return info;
 }
 

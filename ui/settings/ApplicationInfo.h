@@ -8,8 +8,9 @@
 namespace vellumora::settings {
 
 // What the application information file written by the build says about the application and
-// the dictionary data it ships: the version shown in the About section and the credit of the
-// data. Every field is optional; the views leave out what is missing.
+// the data it ships: the version shown in the About section, the credit of the dictionary data
+// and that of the word frequencies its ranking uses. Every field is optional; the views leave
+// out what is missing.
 struct ApplicationInfo {
     struct DictionaryCredit {
         QString text;
@@ -23,6 +24,7 @@ struct ApplicationInfo {
     // The version when the file holds it as text.
     std::optional<QString> version;
     DictionaryCredit dictionaryCredit;
+    DictionaryCredit frequencyCredit;
 
     // Reads the file's JSON text; what is not JSON, or not of the expected types, is absent.
     [[nodiscard]] static ApplicationInfo fromJson(const QByteArray& json);
