@@ -77,6 +77,11 @@ void AppDelegate::showPanel()
     panelController().show();
 }
 
+void AppDelegate::togglePanel()
+{
+    panelController().toggle();
+}
+
 LookupViewModel& AppDelegate::viewModel()
 {
     if (!m_viewModel) {

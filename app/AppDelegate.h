@@ -45,6 +45,8 @@ public:
 
     // Shows the lookup panel on the screen under the pointer, or brings a visible one forward.
     void showPanel();
+    // Hides a visible lookup panel, or shows a hidden one as `showPanel` does.
+    void togglePanel();
     // Brings the settings window forward, then hides the panel.
     void openSettings();
 
