@@ -1,5 +1,6 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 
+#include "platform/log/Log.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11KeyGrab.h"
@@ -16,12 +17,16 @@ namespace vellumora {
 
 namespace {
 
+const log::Logger logger("HotKeyService");
+
 struct GrabbedHotKey {
     HotKeyPlatform::HotKeyID id;
+    std::uint32_t bindingModifiers; // as registered, to be mapped again when the map changes
     unsigned int keyCode;
     unsigned int modifiers;    // the X modifiers it was grabbed with, locks aside
     unsigned int relevantMask; // the X modifier bits that tell shortcuts apart
-    x11::KeyGrab grab;
+    // Absent when the combination could not be grabbed again after a change of the map.
+    std::optional<x11::KeyGrab> grab;
     // Between a press and its release. Holding the keys repeats the press, and only the
     // first one counts.
     bool isDown = false;
@@ -32,6 +37,9 @@ struct GrabbedHotKey {
 struct X11HotKeyPlatform::State {
     explicit State(const QByteArray& displayName);
     void dispatch(const x11::KeyEvent& event);
+    // The keys that Alt, Super and Num Lock are on may have moved to other modifier bits: grabs
+    // made with the old bits would miss the presses, or catch the wrong ones.
+    void grabAgain();
 
     // Declared first, so that the grabs below are released while it is still open.
     x11::Connection connection;
@@ -41,7 +49,9 @@ struct X11HotKeyPlatform::State {
 };
 
 X11HotKeyPlatform::State::State(const QByteArray& displayName)
-    : connection(displayName, [this](const x11::KeyEvent& event) { dispatch(event); })
+    : connection(
+          displayName, [this](const x11::KeyEvent& event) { dispatch(event); }, {},
+          [this] { grabAgain(); })
 {
     if (connection.isOpen()) {
         // Held keys then repeat as presses without releases in between, which tells a held
@@ -79,6 +89,35 @@ void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
         for (const PressHandler& handler : receivers) {
             handler(id);
         }
+    }
+}
+
+void X11HotKeyPlatform::State::grabAgain()
+{
+    if (hotKeys.empty()) {
+        return;
+    }
+    _XDisplay* const display = connection.display();
+    const x11::ModifierBits bits = x11::readModifierBits(display);
+    for (auto& [token, hotKey] : hotKeys) {
+        // Released first: the new masks may share some with the old, which releasing afterwards
+        // would take away again.
+        hotKey.grab.reset();
+        hotKey.isDown = false;
+        hotKey.modifiers = x11::xModifiers(hotKey.bindingModifiers, bits);
+        hotKey.relevantMask = x11::shortcutModifierMask(bits);
+        std::variant<x11::KeyGrab, int> grab = x11::KeyGrab::acquire(
+            display, hotKey.keyCode, x11::lockVariants(hotKey.modifiers, bits));
+        if (const int* const error = std::get_if<int>(&grab)) {
+            logger.error("After the keyboard map changed, the shortcut on X key code %u could "
+                         "not be grabbed again: X error %d. It stays without effect until it is "
+                         "registered anew.",
+                         hotKey.keyCode, *error);
+            continue;
+        }
+        hotKey.grab.emplace(std::move(std::get<x11::KeyGrab>(grab)));
+        logger.info("The keyboard map changed; the shortcut on X key code %u was grabbed again.",
+                    hotKey.keyCode);
     }
 }
 
@@ -125,7 +164,7 @@ X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers
     }
 
     const std::uint64_t token = m_state->nextToken++;
-    m_state->hotKeys.emplace(token, GrabbedHotKey{id, *xKeyCode, xModifiers,
+    m_state->hotKeys.emplace(token, GrabbedHotKey{id, modifiers, *xKeyCode, xModifiers,
                                                   x11::shortcutModifierMask(bits),
                                                   std::move(std::get<x11::KeyGrab>(grab))});
     return Registration([state = std::weak_ptr(m_state), token] {

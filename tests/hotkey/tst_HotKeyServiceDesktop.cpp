@@ -4,6 +4,7 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 #include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11UserTime.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -27,18 +28,35 @@ constexpr int quietMilliseconds = 500;
 constexpr HotKeyBinding altSpace = HotKeyBinding::defaultBinding;
 constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
 
-// Sends key presses the way a user makes them, through the X server. True once xdotool has
-// sent them all.
-bool xdotool(const QStringList& arguments)
+// Runs one of the X command-line tools to its end; true when it succeeded.
+bool runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(arrivalTimeoutMilliseconds)) {
         process.kill();
         process.waitForFinished();
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Sends key presses the way a user makes them, through the X server. True once xdotool has
+// sent them all.
+bool xdotool(const QStringList& arguments)
+{
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+// Changes the server's keyboard map as a user's xmodmap does: each of `expressions` is one of
+// its lines ("clear mod2", "add mod3 = Num_Lock"). True once the server has them all.
+bool xmodmap(const QStringList& expressions)
+{
+    QStringList arguments;
+    for (const QString& expression : expressions) {
+        arguments << QStringLiteral("-e") << expression;
+    }
+    return runTool(QStringLiteral("xmodmap"), arguments);
 }
 
 struct DisplayCloser {
@@ -114,6 +132,8 @@ private slots:
     void partlyRefusedGrabIsUndone();
     void noPressArrivesAfterUnregister();
     void heldKeysGiveOnePress();
+    void pressAfterTheKeyboardMapChangedRunsTheCallbackOnce_data();
+    void pressAfterTheKeyboardMapChangedRunsTheCallbackOnce();
     void errorTrapCatchesOnlyWhileItLives();
 
 private:
@@ -134,6 +154,8 @@ private:
     // that the platforms of the tests come and go freely.
     DisplayConnection m_keepAlive;
     QStringList m_lockKeys;
+    // What puts the keyboard map back as the server had it, for the next test.
+    QStringList m_restoreMap;
     std::unique_ptr<X11HotKeyPlatform> m_platform;
     std::unique_ptr<HotKeyService> m_service;
     int m_firstCalls = 0;
@@ -167,6 +189,9 @@ void HotKeyServiceDesktopTest::cleanup()
     // Each lock key pressed again, so that the next test starts with the locks off.
     for (const QString& key : std::exchange(m_lockKeys, {})) {
         QVERIFY(xdotool({QStringLiteral("key"), key}));
+    }
+    if (const QStringList restore = std::exchange(m_restoreMap, {}); !restore.isEmpty()) {
+        QVERIFY(xmodmap(restore));
     }
 }
 
@@ -282,6 +307,55 @@ void HotKeyServiceDesktopTest::heldKeysGiveOnePress()
     QVERIFY(staysAt(m_firstCalls, 1));
 }
 
+void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnce_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("restore");
+    QTest::addColumn<QStringList>("lockKeys");
+    QTest::addColumn<unsigned int>("lockedModifiers");
+
+    const QStringList moveNumLock{"clear mod2", "add mod3 = Num_Lock"};
+    const QStringList restoreNumLock{"clear mod3", "add mod2 = Num_Lock"};
+    QTest::newRow("Num Lock moved, off") << moveNumLock << restoreNumLock << QStringList() << 0u;
+    QTest::newRow("Num Lock moved, on")
+        << moveNumLock << restoreNumLock << QStringList{"Num_Lock"} << unsigned{Mod3Mask};
+    const QStringList moveAlt{"clear mod1", "add mod3 = Alt_L Alt_R Meta_L"};
+    const QStringList restoreAlt{"clear mod3", "add mod1 = Alt_L Alt_R Meta_L"};
+    QTest::newRow("Alt moved") << moveAlt << restoreAlt << QStringList() << 0u;
+    QTest::newRow("Alt moved, Num Lock on")
+        << moveAlt << restoreAlt << QStringList{"Num_Lock"} << unsigned{Mod2Mask};
+}
+
+void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnce()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, restore);
+    QFETCH(QStringList, lockKeys);
+    QFETCH(unsigned int, lockedModifiers);
+    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    const test::LogCapture log;
+
+    QVERIFY(xmodmap(change));
+    m_restoreMap = restore;
+    // The map is read on the connection's next turn, before any press this test sends.
+    const QString grabbedAgain = QStringLiteral(
+        "HotKeyService|info|The keyboard map changed; the shortcut on X key code 65 was grabbed "
+        "again.");
+    QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(grabbedAgain); },
+                            arrivalTimeoutMilliseconds));
+    for (const QString& key : lockKeys) {
+        QVERIFY(xdotool({QStringLiteral("key"), key}));
+        m_lockKeys.append(key);
+    }
+    QCOMPARE(OtherClient().lockedModifiers(), lockedModifiers);
+
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+    QVERIFY(waitForCount(m_firstCalls, 1));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+    QVERIFY(waitForCount(m_firstCalls, 2));
+    QVERIFY(staysAt(m_firstCalls, 2));
+}
+
 void HotKeyServiceDesktopTest::errorTrapCatchesOnlyWhileItLives()
 {
     const DisplayConnection display(XOpenDisplay(nullptr));
@@ -309,7 +383,8 @@ int main(int argc, char** argv)
 {
     // Started before the application and stopped after it.
     const test::XvfbServer server;
-    const QString skipReason = test::prepareDesktopSession(server, {QStringLiteral("xdotool")});
+    const QString skipReason =
+        test::prepareDesktopSession(server, {QStringLiteral("xdotool"), QStringLiteral("xmodmap")});
     QCoreApplication application(argc, argv);
     HotKeyServiceDesktopTest test(skipReason);
     return QTest::qExec(&test, argc, argv);
