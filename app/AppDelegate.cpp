@@ -150,8 +150,9 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
         m_hotKeyStatus.setStatus(status);
         return;
     } catch (const HotKeyError& error) {
-        logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %s. Falling back to "
-                     "the default (Option-Space).",
+        // The description is ours, not the user's, and ends with its own full stop.
+        logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %{public}s Falling "
+                     "back to the default (Alt-Space).",
                      binding.keyCode, binding.modifiers, error.description());
         status.refusal = refusalOf(error);
     }
@@ -160,8 +161,8 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
                                         pressActionFor(HotKeyBinding::defaultBinding));
         status.active = HotKeyBinding::defaultBinding;
     } catch (const HotKeyError& error) {
-        logger.error("The default hotkey also failed to register: %s. The panel can no longer be "
-                     "summoned by keyboard.",
+        logger.error("The default hotkey also failed to register: %{public}s The panel can no "
+                     "longer be summoned by keyboard.",
                      error.description());
         status.active = std::nullopt;
     }

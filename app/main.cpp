@@ -53,8 +53,8 @@ vellumora::single_instance::Command commandFor(vellumora::CommandLineAction acti
     return Command::show;
 }
 
-// The log line when the running instance has acted on this start's request, and the
-// printf-style format of the failure when it could not be asked.
+// The log line when the running instance has acted on this start's request, and the start of
+// the sentence that says it could not be asked.
 struct ForwardingTexts {
     const char* forwarded;
     const char* failed;
@@ -66,28 +66,28 @@ ForwardingTexts forwardingTexts(vellumora::CommandLineAction action)
     switch (action) {
     case CommandLineAction::toggle:
         return {"Vellumora is already running; it was asked to show or hide the lookup panel.",
-                "Vellumora could not show or hide the lookup panel: %s."};
+                "Vellumora could not show or hide the lookup panel"};
     case CommandLineAction::show:
         return {"Vellumora is already running; it was asked to show the lookup panel.",
-                "Vellumora could not show the lookup panel: %s."};
+                "Vellumora could not show the lookup panel"};
     case CommandLineAction::settings:
         return {"Vellumora is already running; it was asked to open the settings.",
-                "Vellumora could not open the settings: %s."};
+                "Vellumora could not open the settings"};
     case CommandLineAction::quit:
-        return {"The running Vellumora has quit.", "Vellumora could not be asked to quit: %s."};
+        return {"The running Vellumora has quit.", "Vellumora could not be asked to quit"};
     case CommandLineAction::start:
     case CommandLineAction::help:
     case CommandLineAction::version: break;
     }
     return {"Vellumora is already running; it was asked to show the lookup panel.",
-            "Vellumora did not start: %s."};
+            "Vellumora did not start"};
 }
 
 // Logs and prints why this start cannot do what it was asked; the exit status for that.
-int reportFailure(const char* format, const QString& reason)
+int reportFailure(const char* failure, const QString& reason)
 {
-    logger.error(format, reason);
-    std::fprintf(stderr, (QByteArray(format) + '\n').constData(), qPrintable(reason));
+    logger.error("%{public}s: %{public}s.", failure, reason);
+    std::fprintf(stderr, "%s: %s.\n", failure, qPrintable(reason));
     return 1;
 }
 
@@ -181,7 +181,8 @@ int main(int argc, char** argv)
             return reportFailure(texts.failed, instance.reason);
         }
         // Better one instance too many than none the user can reach.
-        logger.error("Starting without the check for a running Vellumora: %s.", instance.reason);
+        logger.error("Starting without the check for a running Vellumora: %{public}s.",
+                     instance.reason);
         std::fprintf(stderr, "Starting without the check for a running Vellumora: %s.\n",
                      qPrintable(instance.reason));
         break;

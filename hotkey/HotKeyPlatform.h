@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <variant>
@@ -61,6 +62,11 @@ public:
     // Caps Lock and Num Lock do not get in the way. A refusal leaves nothing registered.
     [[nodiscard]] virtual RegisterResult registerHotKey(std::uint32_t keyCode,
                                                         std::uint32_t modifiers, HotKeyID id) = 0;
+
+    // Why the platform refused a hot key with `status`, in its own terms, as the rest of a
+    // sentence that begins with the shortcut's name: "is already grabbed by another X client
+    // (BadAccess)". For the log of an administrator, not for the user interface.
+    [[nodiscard]] virtual QString describeRefusal(Status status) const = 0;
 };
 
 } // namespace vellumora

@@ -1,6 +1,7 @@
 #include "hotkey/HotKeyService.h"
 
 #include "hotkey/HotKeyError.h"
+#include "hotkey/PlatformKeyNames.h"
 #include "platform/tasks/MainThread.h"
 
 #include <QtGlobal>
@@ -58,7 +59,10 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, std::function<
     }
     m_handler.reset();
     *m_onTrigger = nullptr;
-    throw HotKeyError::registrationFailed(std::get<HotKeyPlatform::Status>(result));
+    const HotKeyPlatform::Status status = std::get<HotKeyPlatform::Status>(result);
+    throw HotKeyError::registrationFailed(
+        status, withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
+                    m_platform.describeRefusal(status) + QLatin1Char('.'));
 }
 
 void HotKeyService::unregister()

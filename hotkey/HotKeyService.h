@@ -29,8 +29,8 @@ public:
     // Makes `binding` the one registered shortcut and `onTrigger` the callback for its presses,
     // each delivered as a later unit of work on the main thread to the callback in force then.
     // Throws HotKeyError: invalidModifiers for a binding that is not valid, with the earlier
-    // registration still in force; registrationFailed with the platform's status when the
-    // platform refuses, leaving the service unregistered.
+    // registration still in force; registrationFailed with the platform's status and reason
+    // when the platform refuses, leaving the service unregistered.
     void registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger);
 
     // Removes the registration, if any. No press is delivered afterwards: one that arrived

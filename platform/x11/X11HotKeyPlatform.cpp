@@ -8,6 +8,8 @@
 #include "platform/x11/X11UserTime.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -31,6 +33,28 @@ struct GrabbedHotKey {
     // first one counts.
     bool isDown = false;
 };
+
+// The refusal `status` of a grab, in the terms of the X server at `display` (null when none is
+// open), as the rest of a sentence that begins with the shortcut's name.
+QString refusalOf(_XDisplay* display, std::int32_t status)
+{
+    switch (status) {
+    case X11HotKeyPlatform::noDisplayStatus:
+        return QStringLiteral("cannot be grabbed, as no X display could be opened");
+    case X11HotKeyPlatform::keyCodeUnavailableStatus:
+        return QStringLiteral("cannot be grabbed, as its key has no X key code");
+    case BadAccess: return QStringLiteral("is already grabbed by another X client (BadAccess)");
+    default: break;
+    }
+    if (display == nullptr) {
+        return QStringLiteral("was refused by the X server with error %1").arg(status);
+    }
+    // The server's own name and explanation: "BadValue (integer parameter out of range ...)".
+    std::array<char, 256> text{};
+    XGetErrorText(display, status, text.data(), static_cast<int>(text.size()));
+    return QStringLiteral("was refused by the X server: %1")
+        .arg(QString::fromLocal8Bit(text.data()));
+}
 
 } // namespace
 
@@ -109,10 +133,9 @@ void X11HotKeyPlatform::State::grabAgain()
         std::variant<x11::KeyGrab, int> grab = x11::KeyGrab::acquire(
             display, hotKey.keyCode, x11::lockVariants(hotKey.modifiers, bits));
         if (const int* const error = std::get_if<int>(&grab)) {
-            logger.error("After the keyboard map changed, the shortcut on X key code %u could "
-                         "not be grabbed again: X error %d. It stays without effect until it is "
-                         "registered anew.",
-                         hotKey.keyCode, *error);
+            logger.error("After the keyboard map changed, the shortcut on X key code %u "
+                         "%{public}s; it stays without effect until it is registered anew.",
+                         hotKey.keyCode, refusalOf(display, *error));
             continue;
         }
         hotKey.grab.emplace(std::move(std::get<x11::KeyGrab>(grab)));
@@ -172,6 +195,11 @@ X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers
             current->hotKeys.erase(token);
         }
     });
+}
+
+QString X11HotKeyPlatform::describeRefusal(Status status) const
+{
+    return refusalOf(m_state->connection.display(), status);
 }
 
 } // namespace vellumora

@@ -30,6 +30,7 @@ public:
     [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
     [[nodiscard]] RegisterResult registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                 HotKeyID id) override;
+    [[nodiscard]] QString describeRefusal(Status status) const override;
 
 private:
     struct State;

@@ -125,7 +125,7 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::invalidModifiers);
     QCOMPARE(error->description(),
-             "Hotkey binding must include at least one modifier key (Command, Option, Control, "
+             "Hotkey binding must include at least one modifier key (Super, Alt, Ctrl, "
              "or Shift) together with a regular key. Bare function keys and modifier-only "
              "combinations are not valid hotkeys.");
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
@@ -141,8 +141,8 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered_data()
     QTest::addColumn<qint32>("status");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("negative status") << -12 << "RegisterEventHotKey failed with OSStatus -12.";
-    QTest::newRow("X error code") << 10 << "RegisterEventHotKey failed with OSStatus 10.";
+    QTest::newRow("negative status") << -12 << "Ctrl-Shift-K was refused with status -12.";
+    QTest::newRow("X error code") << 10 << "Ctrl-Shift-K was refused with status 10.";
 }
 
 void HotKeyServiceTest::refusalLeavesServiceUnregistered()

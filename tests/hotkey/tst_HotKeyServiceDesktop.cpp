@@ -262,6 +262,8 @@ void HotKeyServiceDesktopTest::combinationHeldByAnotherClientIsRefused()
     } catch (const HotKeyError& error) {
         QCOMPARE(error.kind(), HotKeyError::Kind::registrationFailed);
         QCOMPARE(error.status(), BadAccess);
+        QCOMPARE(error.description(),
+                 QStringLiteral("Alt-Space is already grabbed by another X client (BadAccess)."));
     }
 
     QVERIFY(!m_service->isRegistered());

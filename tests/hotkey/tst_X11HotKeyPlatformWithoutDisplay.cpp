@@ -32,6 +32,8 @@ private slots:
     void everyRegistrationIsRefused();
     void keyCodeWithoutXKeyIsRefusedFirst();
     void serviceReportsTheRefusal();
+    void describesEachRefusal_data();
+    void describesEachRefusal();
 };
 
 void X11HotKeyPlatformWithoutDisplayTest::everyRegistrationIsRefused()
@@ -60,8 +62,34 @@ void X11HotKeyPlatformWithoutDisplayTest::serviceReportsTheRefusal()
     } catch (const HotKeyError& error) {
         QCOMPARE(error.kind(), HotKeyError::Kind::registrationFailed);
         QCOMPARE(error.status(), X11HotKeyPlatform::noDisplayStatus);
+        QCOMPARE(error.description(),
+                 QStringLiteral("Alt-Space cannot be grabbed, as no X display could be opened."));
     }
     QVERIFY(!service.isRegistered());
+}
+
+void X11HotKeyPlatformWithoutDisplayTest::describesEachRefusal_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("no display") << int{X11HotKeyPlatform::noDisplayStatus}
+                                << "cannot be grabbed, as no X display could be opened";
+    QTest::newRow("no X key") << int{X11HotKeyPlatform::keyCodeUnavailableStatus}
+                              << "cannot be grabbed, as its key has no X key code";
+    QTest::newRow("held by another client")
+        << 10 << "is already grabbed by another X client (BadAccess)";
+    // Without a server to name it, the code itself.
+    QTest::newRow("other X error") << 2 << "was refused by the X server with error 2";
+}
+
+void X11HotKeyPlatformWithoutDisplayTest::describesEachRefusal()
+{
+    QFETCH(int, status);
+    QFETCH(QString, description);
+    const X11HotKeyPlatform platform(unreachableDisplay);
+
+    QCOMPARE(platform.describeRefusal(status), description);
 }
 
 QTEST_GUILESS_MAIN(X11HotKeyPlatformWithoutDisplayTest)

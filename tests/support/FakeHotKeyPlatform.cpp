@@ -45,6 +45,11 @@ FakeHotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifier
     });
 }
 
+QString FakeHotKeyPlatform::describeRefusal(Status status) const
+{
+    return QStringLiteral("was refused with status %1").arg(status);
+}
+
 void FakeHotKeyPlatform::setRefusalStatus(Status status) noexcept
 {
     m_state->refusalStatus = status;

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] RegisterResult registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                 HotKeyID id) override;
 
+    // "was refused with status <status>".
+    [[nodiscard]] QString describeRefusal(Status status) const override;
+
     // The status of the next registrations; 0 accepts them.
     void setRefusalStatus(Status status) noexcept;
 
