@@ -1,8 +1,8 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 
+#include "hotkey/KeyTable.h"
 #include "platform/log/Log.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11KeyGrab.h"
 #include "platform/x11/X11Modifiers.h"
 #include "platform/x11/X11UserTime.h"
@@ -170,7 +170,7 @@ HotKeyPlatform::Registration X11HotKeyPlatform::installPressHandler(PressHandler
 HotKeyPlatform::RegisterResult
 X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id)
 {
-    const std::optional<std::uint32_t> xKeyCode = x11::xKeyCode(keyCode);
+    const std::optional<std::uint32_t> xKeyCode = xkbKeyCode(keyCode);
     if (!xKeyCode) {
         return keyCodeUnavailableStatus;
     }

@@ -1,8 +1,8 @@
 #include "hotkey/HotKeyError.h"
 #include "hotkey/HotKeyService.h"
+#include "hotkey/KeyTable.h"
 #include "platform/x11/X11ErrorTrap.h"
 #include "platform/x11/X11HotKeyPlatform.h"
-#include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11UserTime.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/XvfbServer.h"
@@ -76,7 +76,7 @@ public:
     int grab(const HotKeyBinding& binding, unsigned int xModifiers)
     {
         x11::ErrorTrap trap(m_display.get());
-        XGrabKey(m_display.get(), static_cast<int>(*x11::xKeyCode(binding.keyCode)), xModifiers,
+        XGrabKey(m_display.get(), static_cast<int>(*xkbKeyCode(binding.keyCode)), xModifiers,
                  DefaultRootWindow(m_display.get()), False, GrabModeAsync, GrabModeAsync);
         return trap.sync();
     }
