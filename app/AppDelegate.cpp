@@ -1,12 +1,12 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppSettings.h"
 #include "core/DictionaryStore.h"
 #include "core/LookupViewModel.h"
 #include "hotkey/HotKeyError.h"
 #include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Sleep.h"
+#include "settings/AppSettings.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
