@@ -3,7 +3,6 @@
 #include "core/DictionaryStore.h"
 #include "core/LookupViewModel.h"
 #include "hotkey/HotKeyError.h"
-#include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Sleep.h"
 #include "settings/AppSettings.h"
@@ -38,9 +37,10 @@ settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
 
 } // namespace
 
-AppDelegate::AppDelegate(HotKeyPlatform& hotKeyPlatform, QObject* parent)
+AppDelegate::AppDelegate(DesktopServices services, QObject* parent)
     : QObject(parent)
-    , m_hotKeyService(hotKeyPlatform)
+    , m_desktop(std::move(services))
+    , m_hotKeyService(*m_desktop.hotKeys)
 {
 }
 
@@ -87,7 +87,7 @@ LookupViewModel& AppDelegate::viewModel()
     if (!m_viewModel) {
         m_viewModel = std::make_unique<LookupViewModel>(
             std::make_unique<DictionaryStore>(resultLimit, substringFallbackThreshold),
-            std::make_unique<ClipboardPasteboard>(), debounceInterval, sleepOnMonotonicClock);
+            std::move(m_desktop.pasteboard), debounceInterval, sleepOnMonotonicClock);
     }
     return *m_viewModel;
 }
@@ -120,7 +120,9 @@ std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
         },
         [relay](qreal height) { relay->report(height); });
 
-    auto controller = std::make_unique<panel::LookupPanelController>(std::move(rootView));
+    auto controller = std::make_unique<panel::LookupPanelController>(
+        std::move(rootView), std::move(m_desktop.clickAwayMonitor),
+        std::move(m_desktop.focusReturn), std::move(m_desktop.windowActivation));
     relay->connect([target = QPointer(controller.get())](qreal height) {
         if (target) {
             target->applyContentHeight(height);

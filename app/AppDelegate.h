@@ -2,6 +2,7 @@
 
 #include "hotkey/HotKeyBinding.h"
 #include "hotkey/HotKeyService.h"
+#include "platform/desktop/DesktopServices.h"
 #include "ui/settings/HotKeyStatus.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 namespace vellumora {
 
-class HotKeyPlatform;
 class LookupViewModel;
 
 namespace panel {
@@ -29,8 +29,8 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
-    // `hotKeyPlatform` must outlive the delegate.
-    explicit AppDelegate(HotKeyPlatform& hotKeyPlatform, QObject* parent = nullptr);
+    // Builds on the desktop's `services`, each of which it hands to the one part that uses it.
+    explicit AppDelegate(DesktopServices services, QObject* parent = nullptr);
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
     ~AppDelegate() override;
@@ -63,6 +63,9 @@ private:
     // recording a new shortcut, which then takes the press.
     void shortcutPressed(const HotKeyBinding& binding);
 
+    // Until the model and the panel, created on first use, take theirs; the shortcut backend
+    // stays here, declared before the service that uses it.
+    DesktopServices m_desktop;
     // What the settings window shows of the last registration; it outlives the window.
     settings::HotKeyStatusModel m_hotKeyStatus;
     // Declared in this order so that the panel, whose views read the model, goes before it.

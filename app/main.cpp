@@ -1,12 +1,12 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/DesktopSession.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/TrayIcon.h"
 #include "hotkey/PlatformKeyNames.h"
 #include "platform/log/Log.h"
 #include "platform/x11/X11DisplayProbe.h"
-#include "platform/x11/X11HotKeyPlatform.h"
 #include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11UserTime.h"
 #include "vellumora/BuildInfo.h"
@@ -190,8 +190,7 @@ int main(int argc, char** argv)
     }
 
     const vellumora::TerminationSignals terminationSignals;
-    vellumora::X11HotKeyPlatform hotKeyPlatform;
-    vellumora::AppDelegate delegate(hotKeyPlatform);
+    vellumora::AppDelegate delegate(vellumora::chooseDesktopServices());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &vellumora::AppDelegate::applicationWillTerminate);
     if (instance.server) {

@@ -2,6 +2,7 @@
 // platform of a private Xvfb server, into PNG files for the documentation. The lookups are
 // answered from fixed results, so the pictures are the same on every run.
 
+#include "platform/desktop/ActivationLossMonitor.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/PostedWork.h"
@@ -79,7 +80,8 @@ bool renderAppearance(const Appearance& appearance, const QDir& output)
     auto root = std::make_unique<PanelRootView>(
         harness.model, [] {}, [] {}, [&relay](qreal height) { relay.report(height); });
     PanelRootView& view = *root;
-    LookupPanelController controller(std::move(root));
+    LookupPanelController controller(std::move(root), std::make_unique<ActivationLossMonitor>(),
+                                     nullptr, std::make_unique<ToolkitWindowActivation>());
     relay.connect([&controller](qreal height) { controller.applyContentHeight(height); });
     controller.toggle();
     if (!QTest::qWaitForWindowExposed(&controller.panel())) {

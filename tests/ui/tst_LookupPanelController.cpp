@@ -93,6 +93,7 @@ struct ControllerFixture {
         : monitor(std::make_shared<FakeClickAwayMonitor::State>())
         , screens(std::make_shared<ScreenLayout>(stackedScreens({700, 400})))
         , controller(std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor),
+                     nullptr, std::make_unique<ToolkitWindowActivation>(),
                      [layout = screens] { return *layout; })
     {
         controller.onDismiss = [this] { ++dismissals; };
@@ -320,8 +321,9 @@ void LookupPanelControllerTest::focusIsNotedBeforeShowingAndGivenBackBeforeDismi
     const auto screens = [] { return stackedScreens({700, 400}); };
     std::unique_ptr<LookupPanelController> controller;
     controller = std::make_unique<LookupPanelController>(
-        std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor), screens,
-        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }));
+        std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor),
+        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }),
+        std::make_unique<ToolkitWindowActivation>(), screens);
     controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
 
     controller->toggle();
@@ -339,10 +341,10 @@ void LookupPanelControllerTest::focusStaysWhenAnotherWindowOfOursTakesOver()
     controller = std::make_unique<LookupPanelController>(
         std::make_unique<QWidget>(),
         std::make_unique<FakeClickAwayMonitor>(std::make_shared<FakeClickAwayMonitor::State>()),
-        [] {
+        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }),
+        std::make_unique<ToolkitWindowActivation>(), [] {
             return stackedScreens({700, 400});
-        },
-        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }));
+        });
     controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
     controller->toggle();
 

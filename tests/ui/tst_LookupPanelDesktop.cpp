@@ -1,9 +1,10 @@
+#include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/x11/X11DesktopServices.h"
 #include "platform/x11/X11UserTime.h"
 #include "tests/support/ActivationRequestWatcher.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/XvfbServer.h"
-#include "ui/panel/ActivationLossMonitor.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelHeightRelay.h"
@@ -44,14 +45,20 @@ bool runXdotool(const QStringList& arguments)
     return xdotool(arguments).succeeded;
 }
 
-// The panel wired as the application wires it, over a harnessed model, with the desktop's own
-// click-away monitor unless told otherwise.
+// The panel wired as the application wires it, over a harnessed model, with the X11 desktop's
+// services and its own click-away monitor unless told otherwise.
 struct PanelFixture {
     explicit PanelFixture(std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr)
+        : PanelFixture(x11::makeDesktopServices(), std::move(clickAwayMonitor))
+    {
+    }
+    PanelFixture(DesktopServices desktop, std::unique_ptr<ClickAwayMonitor> clickAwayMonitor)
         : controller(std::make_unique<PanelRootView>(
                          harness.model, [this] { controller.hide(); }, [] {},
                          [this](qreal height) { relay.report(height); }),
-                     std::move(clickAwayMonitor))
+                     clickAwayMonitor ? std::move(clickAwayMonitor)
+                                      : std::move(desktop.clickAwayMonitor),
+                     std::move(desktop.focusReturn), std::move(desktop.windowActivation))
     {
         controller.onDismiss = [this] { harness.model.reset(); };
         relay.connect([this](qreal height) { controller.applyContentHeight(height); });

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/panel/ClickAwayMonitor.h"
-#include "ui/panel/FocusReturn.h"
+#include "platform/desktop/ClickAwayMonitor.h"
+#include "platform/desktop/FocusReturn.h"
+#include "platform/desktop/WindowActivation.h"
 #include "ui/panel/PanelPlacement.h"
 
 #include <QObject>
@@ -23,13 +24,14 @@ class LookupPanelController final : public QObject {
 public:
     using ScreenLayoutSource = std::function<ScreenLayout()>;
 
-    // The panel hosts `rootView`. Without a monitor or a focus return the desktop's own are
-    // used (makeClickAwayMonitor, makeFocusReturn); without a screen source the desktop's
-    // screens and pointer are read.
-    explicit LookupPanelController(std::unique_ptr<QWidget> rootView,
-                                   std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr,
-                                   ScreenLayoutSource screens = nullptr,
-                                   std::unique_ptr<FocusReturn> focusReturn = nullptr);
+    // The panel hosts `rootView` and uses the desktop's services it is given: `focusReturn` may
+    // be null where the desktop hands the focus back by itself. Without a screen source the
+    // toolkit's screens and pointer are read.
+    LookupPanelController(std::unique_ptr<QWidget> rootView,
+                          std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
+                          std::unique_ptr<FocusReturn> focusReturn,
+                          std::unique_ptr<WindowActivation> windowActivation,
+                          ScreenLayoutSource screens = nullptr);
     ~LookupPanelController() override;
 
     void toggle();
@@ -65,6 +67,7 @@ private:
     const ScreenLayoutSource m_screens;
     // Null where the desktop offers no way to hand the focus back.
     const std::unique_ptr<FocusReturn> m_focusReturn;
+    const std::unique_ptr<WindowActivation> m_windowActivation;
     qreal m_contentHeight;
     // Declared last so that it goes first: the panel's going away is no click away.
     std::unique_ptr<ClickAwayMonitor::Watch> m_clickAwayWatch;
