@@ -37,9 +37,10 @@ settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
 
 } // namespace
 
-AppDelegate::AppDelegate(DesktopServices services, QObject* parent)
+AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObject* parent)
     : QObject(parent)
     , m_desktop(std::move(services))
+    , m_settings(settings)
     , m_hotKeyService(*m_desktop.hotKeys)
 {
 }
@@ -50,9 +51,8 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     // The dictionary is opened before the shortcut can summon the panel that reads it.
     static_cast<void>(panelController());
-    AppSettings& settings = AppSettings::shared();
-    registerHotKey(settings.hotKeyBinding());
-    settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
+    registerHotKey(m_settings.hotKeyBinding());
+    m_settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
         if (delegate) {
             delegate->registerHotKey(binding);
         }
@@ -183,8 +183,8 @@ void AppDelegate::shortcutPressed(const HotKeyBinding& binding)
 settings::SettingsWindowController& AppDelegate::settingsWindowController()
 {
     if (!m_settingsWindowController) {
-        m_settingsWindowController = std::make_unique<settings::SettingsWindowController>(
-            AppSettings::shared(), m_hotKeyStatus);
+        m_settingsWindowController =
+            std::make_unique<settings::SettingsWindowController>(m_settings, m_hotKeyStatus);
     }
     return *m_settingsWindowController;
 }

@@ -10,6 +10,7 @@
 
 namespace vellumora {
 
+class AppSettings;
 class LookupViewModel;
 
 namespace panel {
@@ -29,8 +30,9 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
-    // Builds on the desktop's `services`, each of which it hands to the one part that uses it.
-    explicit AppDelegate(DesktopServices services, QObject* parent = nullptr);
+    // Builds on the desktop's `services`, each of which it hands to the one part that uses it,
+    // and on the user's `settings`, which must outlive the delegate.
+    AppDelegate(DesktopServices services, AppSettings& settings, QObject* parent = nullptr);
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
     ~AppDelegate() override;
@@ -66,6 +68,7 @@ private:
     // Until the model and the panel, created on first use, take theirs; the shortcut backend
     // stays here, declared before the service that uses it.
     DesktopServices m_desktop;
+    AppSettings& m_settings;
     // What the settings window shows of the last registration; it outlives the window.
     settings::HotKeyStatusModel m_hotKeyStatus;
     // Declared in this order so that the panel, whose views read the model, goes before it.

@@ -9,10 +9,12 @@
 #include "platform/x11/X11DisplayProbe.h"
 #include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11UserTime.h"
+#include "settings/AppSettings.h"
 #include "vellumora/BuildInfo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <cstdio>
@@ -190,7 +192,9 @@ int main(int argc, char** argv)
     }
 
     const vellumora::TerminationSignals terminationSignals;
-    vellumora::AppDelegate delegate(vellumora::chooseDesktopServices());
+    const std::unique_ptr<QSettings> userConfiguration = vellumora::userConfiguration();
+    vellumora::AppSettings settings(*userConfiguration);
+    vellumora::AppDelegate delegate(vellumora::chooseDesktopServices(), settings);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &vellumora::AppDelegate::applicationWillTerminate);
     if (instance.server) {
