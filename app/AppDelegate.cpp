@@ -7,7 +7,6 @@
 #include "platform/tasks/Sleep.h"
 #include "settings/AppSettings.h"
 #include "ui/panel/LookupPanelController.h"
-#include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/settings/SettingsWindowController.h"
 
@@ -102,37 +101,19 @@ panel::LookupPanelController& AppDelegate::panelController()
 
 std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
 {
-    // The root view's height callback holds the relay, which lives as long as the view.
-    const auto relay = std::make_shared<panel::PanelHeightRelay>();
     LookupViewModel& model = viewModel();
-    const QPointer<AppDelegate> delegate(this);
-    auto rootView = std::make_unique<panel::PanelRootView>(
-        model,
-        [delegate] {
-            if (delegate) {
-                delegate->panelController().hide();
-            }
-        },
-        [delegate] {
-            if (delegate) {
-                delegate->openSettings();
-            }
-        },
-        [relay](qreal height) { relay->report(height); });
-
+    auto rootView = std::make_unique<panel::PanelRootView>(model);
+    const panel::PanelRootView* const root = rootView.get();
     auto controller = std::make_unique<panel::LookupPanelController>(
         std::move(rootView), std::move(m_desktop.clickAwayMonitor),
         std::move(m_desktop.focusReturn), std::move(m_desktop.windowActivation));
-    relay->connect([target = QPointer(controller.get())](qreal height) {
-        if (target) {
-            target->applyContentHeight(height);
-        }
-    });
-    controller->onDismiss = [target = QPointer(&model)] {
-        if (target) {
-            target->reset();
-        }
-    };
+    panel::LookupPanelController* const panel = controller.get();
+    // What the panel's views report, and where it goes; the root view lives inside the panel.
+    connect(root, &panel::PanelRootView::escapePressed, panel, [panel] { panel->hide(); });
+    connect(root, &panel::PanelRootView::settingsRequested, this, &AppDelegate::openSettings);
+    connect(root, &panel::PanelRootView::contentHeightChanged, panel,
+            &panel::LookupPanelController::applyContentHeight);
+    connect(panel, &panel::LookupPanelController::dismissed, &model, &LookupViewModel::reset);
     return controller;
 }
 

@@ -10,7 +10,6 @@
 #include "tests/ui/ScreenshotPalettes.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
-#include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/panel/SearchField.h"
 
@@ -76,13 +75,12 @@ bool renderAppearance(const Appearance& appearance, const QDir& output)
 {
     QApplication::setPalette(appearance.palette);
     test::LookupModelHarness harness;
-    PanelHeightRelay relay;
-    auto root = std::make_unique<PanelRootView>(
-        harness.model, [] {}, [] {}, [&relay](qreal height) { relay.report(height); });
+    auto root = std::make_unique<PanelRootView>(harness.model);
     PanelRootView& view = *root;
     LookupPanelController controller(std::move(root), std::make_unique<ActivationLossMonitor>(),
                                      nullptr, std::make_unique<ToolkitWindowActivation>());
-    relay.connect([&controller](qreal height) { controller.applyContentHeight(height); });
+    QObject::connect(&view, &PanelRootView::contentHeightChanged, &controller,
+                     &LookupPanelController::applyContentHeight);
     controller.toggle();
     if (!QTest::qWaitForWindowExposed(&controller.panel())) {
         return false;

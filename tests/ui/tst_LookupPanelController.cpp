@@ -96,7 +96,7 @@ struct ControllerFixture {
                      nullptr, std::make_unique<ToolkitWindowActivation>(),
                      [layout = screens] { return *layout; })
     {
-        controller.onDismiss = [this] { ++dismissals; };
+        QObject::connect(&controller, &LookupPanelController::dismissed, [this] { ++dismissals; });
     }
 
     [[nodiscard]] QRect frame() const { return controller.panel().geometry(); }
@@ -304,7 +304,8 @@ void LookupPanelControllerTest::destroyedControllerStopsWatchingWithoutDismissin
     const std::shared_ptr<FakeClickAwayMonitor::State> monitor = fixture->monitor;
     const std::function<void()> report = monitor->report;
     int dismissals = 0;
-    fixture->controller.onDismiss = [&dismissals] { ++dismissals; };
+    QObject::connect(&fixture->controller, &LookupPanelController::dismissed,
+                     [&dismissals] { ++dismissals; });
 
     report();
     fixture.reset();
@@ -324,7 +325,8 @@ void LookupPanelControllerTest::focusIsNotedBeforeShowingAndGivenBackBeforeDismi
         std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor),
         std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }),
         std::make_unique<ToolkitWindowActivation>(), screens);
-    controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
+    QObject::connect(controller.get(), &LookupPanelController::dismissed,
+                     [log] { log->append(QStringLiteral("dismiss")); });
 
     controller->toggle();
     monitor->report();
@@ -345,7 +347,8 @@ void LookupPanelControllerTest::focusStaysWhenAnotherWindowOfOursTakesOver()
         std::make_unique<ToolkitWindowActivation>(), [] {
             return stackedScreens({700, 400});
         });
-    controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
+    QObject::connect(controller.get(), &LookupPanelController::dismissed,
+                     [log] { log->append(QStringLiteral("dismiss")); });
     controller->toggle();
 
     controller->hide(LookupPanelController::FocusAfterHide::staysWithApplication);

@@ -7,7 +7,6 @@
 #include "tests/support/XvfbServer.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
-#include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 
 #include <QApplication>
@@ -53,15 +52,17 @@ struct PanelFixture {
     {
     }
     PanelFixture(DesktopServices desktop, std::unique_ptr<ClickAwayMonitor> clickAwayMonitor)
-        : controller(std::make_unique<PanelRootView>(
-                         harness.model, [this] { controller.hide(); }, [] {},
-                         [this](qreal height) { relay.report(height); }),
+        : controller(std::make_unique<PanelRootView>(harness.model),
                      clickAwayMonitor ? std::move(clickAwayMonitor)
                                       : std::move(desktop.clickAwayMonitor),
                      std::move(desktop.focusReturn), std::move(desktop.windowActivation))
     {
-        controller.onDismiss = [this] { harness.model.reset(); };
-        relay.connect([this](qreal height) { controller.applyContentHeight(height); });
+        const auto* const root = controller.panel().findChild<PanelRootView*>();
+        QObject::connect(root, &PanelRootView::escapePressed, [this] { controller.hide(); });
+        QObject::connect(root, &PanelRootView::contentHeightChanged, &controller,
+                         &LookupPanelController::applyContentHeight);
+        QObject::connect(&controller, &LookupPanelController::dismissed, &harness.model,
+                         &LookupViewModel::reset);
     }
 
     [[nodiscard]] bool showAndSettle()
@@ -73,7 +74,6 @@ struct PanelFixture {
     [[nodiscard]] QRect frame() const { return controller.panel().geometry(); }
 
     test::LookupModelHarness harness;
-    PanelHeightRelay relay;
     LookupPanelController controller;
 };
 

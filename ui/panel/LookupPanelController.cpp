@@ -95,9 +95,7 @@ void LookupPanelController::hide(FocusAfterHide focus)
     if (m_focusReturn && focus == FocusAfterHide::returnToPrevious) {
         m_focusReturn->giveBack();
     }
-    if (onDismiss) {
-        onDismiss();
-    }
+    emit dismissed();
 }
 
 void LookupPanelController::applyContentHeight(qreal height)

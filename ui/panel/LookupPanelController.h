@@ -16,7 +16,7 @@ class LookupPanel;
 // Owns the lookup panel and decides when and where it shows: `toggle` places it on the screen
 // under the pointer and shows it, or hides it; its height follows the content's reports while
 // its top edge stays put; a click in another application hides it, and hiding gives the keyboard
-// focus back to the window that had it. Every hide of a visible panel ends with `onDismiss`.
+// focus back to the window that had it. Every hide of a visible panel ends with `dismissed`.
 // Main thread only.
 class LookupPanelController final : public QObject {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
         staysWithApplication,
     };
 
-    // Hides a visible panel and calls `onDismiss`; does nothing while it is hidden.
+    // Hides a visible panel and emits `dismissed`; does nothing while it is hidden.
     void hide(FocusAfterHide focus = FocusAfterHide::returnToPrevious);
     // Sizes the panel for a height the content asked for. A hidden panel takes it at its next
     // showing.
@@ -56,7 +56,9 @@ public:
     [[nodiscard]] qreal contentHeight() const noexcept { return m_contentHeight; }
     [[nodiscard]] LookupPanel& panel() const noexcept { return *m_panel; }
 
-    std::function<void()> onDismiss;
+signals:
+    // The visible panel has been hidden, by a request or a click elsewhere.
+    void dismissed();
 
 private:
     void activate();
