@@ -57,12 +57,6 @@ void AppDelegate::applicationDidFinishLaunching()
         }
     });
     logger.info("Vellumora launched.");
-    // Neither the stored shortcut nor the default works: without the window the user would have
-    // no way to learn it, nor to choose another.
-    if (const std::optional<settings::HotKeyStatus>& status = m_hotKeyStatus.status();
-        status && !status->active) {
-        openSettings();
-    }
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -117,39 +111,57 @@ std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
     return controller;
 }
 
+std::function<void()> AppDelegate::pressActionFor(const HotKeyBinding& binding)
+{
+    return [delegate = QPointer(this), binding] {
+        if (delegate) {
+            delegate->shortcutPressed(binding);
+        }
+    };
+}
+
 void AppDelegate::registerHotKey(const HotKeyBinding& binding)
 {
-    const QPointer<AppDelegate> delegate(this);
-    const auto pressActionFor = [delegate](const HotKeyBinding& pressed) {
-        return [delegate, pressed] {
-            if (delegate) {
-                delegate->shortcutPressed(pressed);
+    m_hotKeyService.registerBinding(
+        binding, pressActionFor(binding),
+        [delegate = QPointer(this), binding](const std::optional<HotKeyError>& refusal) {
+            if (!delegate) {
+                return;
             }
-        };
-    };
-    settings::HotKeyStatus status{binding, std::nullopt, binding};
-    try {
-        m_hotKeyService.registerBinding(binding, pressActionFor(binding));
-        m_hotKeyStatus.setStatus(status);
-        return;
-    } catch (const HotKeyError& error) {
-        // The description is ours, not the user's, and ends with its own full stop.
-        logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %{public}s Falling "
-                     "back to the default (Alt-Space).",
-                     binding.keyCode, binding.modifiers, error.description());
-        status.refusal = refusalOf(error);
-    }
-    try {
-        m_hotKeyService.registerBinding(HotKeyBinding::defaultBinding,
-                                        pressActionFor(HotKeyBinding::defaultBinding));
-        status.active = HotKeyBinding::defaultBinding;
-    } catch (const HotKeyError& error) {
-        logger.error("The default hotkey also failed to register: %{public}s The panel can no "
-                     "longer be summoned by keyboard.",
-                     error.description());
-        status.active = std::nullopt;
-    }
-    m_hotKeyStatus.setStatus(status);
+            if (!refusal) {
+                delegate->m_hotKeyStatus.setStatus({binding, std::nullopt, binding});
+                return;
+            }
+            // The description is ours, not the user's, and ends with its own full stop.
+            logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %{public}s "
+                         "Falling back to the default (Alt-Space).",
+                         binding.keyCode, binding.modifiers, refusal->description());
+            delegate->registerDefaultHotKey({binding, refusalOf(*refusal), std::nullopt});
+        });
+}
+
+void AppDelegate::registerDefaultHotKey(settings::HotKeyStatus status)
+{
+    m_hotKeyService.registerBinding(
+        HotKeyBinding::defaultBinding, pressActionFor(HotKeyBinding::defaultBinding),
+        [delegate = QPointer(this), status](const std::optional<HotKeyError>& refusal) mutable {
+            if (!delegate) {
+                return;
+            }
+            if (refusal) {
+                logger.error("The default hotkey also failed to register: %{public}s The panel "
+                             "can no longer be summoned by keyboard.",
+                             refusal->description());
+            } else {
+                status.active = HotKeyBinding::defaultBinding;
+            }
+            delegate->m_hotKeyStatus.setStatus(status);
+            // Without the window the user would have no way to learn that no shortcut works,
+            // nor to choose another.
+            if (!status.active) {
+                delegate->openSettings();
+            }
+        });
 }
 
 void AppDelegate::shortcutPressed(const HotKeyBinding& binding)

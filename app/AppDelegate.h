@@ -6,6 +6,7 @@
 #include "ui/settings/HotKeyStatus.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace vellumora {
@@ -38,9 +39,7 @@ public:
     ~AppDelegate() override;
 
     // Once the application object exists: creates the panel (opening the dictionary), registers
-    // the shortcut, listens for its changes and logs the launch. The panel stays hidden; the
-    // settings window opens when no shortcut could be registered, so that the user can choose
-    // another.
+    // the shortcut, listens for its changes and logs the launch. The panel stays hidden.
     void applicationDidFinishLaunching();
     // As the event loop ends: releases the shortcut, then hides the panel, which resets the model.
     void applicationWillTerminate();
@@ -58,9 +57,14 @@ private:
     panel::LookupPanelController& panelController();
     std::unique_ptr<panel::LookupPanelController> makePanelController();
 
-    // Registers `binding`; when that fails, logs why and registers the default instead. Either
-    // way the outcome becomes the shortcut's status.
+    // Registers `binding`; when the desktop refuses it, logs why and registers the default
+    // instead. Either way the outcome, whenever the desktop gives it, becomes the shortcut's
+    // status; when no shortcut could be had, the settings window opens.
     void registerHotKey(const HotKeyBinding& binding);
+    // Registers the default after `status.requested` was refused for `status.refusal`.
+    void registerDefaultHotKey(settings::HotKeyStatus status);
+    // What a press of the registered `binding` does.
+    [[nodiscard]] std::function<void()> pressActionFor(const HotKeyBinding& binding);
     // A press of the registered shortcut `binding`: toggles the panel, unless the settings are
     // recording a new shortcut, which then takes the press.
     void shortcutPressed(const HotKeyBinding& binding);

@@ -7,7 +7,7 @@
 
 namespace vellumora {
 
-// Why a shortcut could not be registered. Thrown by HotKeyService; its one caller logs the
+// Why a shortcut could not be registered, as HotKeyService reports it; its one caller logs the
 // description and falls back to another shortcut. Never shown in the user interface.
 class HotKeyError : public std::exception {
 public:

@@ -42,31 +42,52 @@ HotKeyService::~HotKeyService()
     unregister();
 }
 
-void HotKeyService::registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger)
+void HotKeyService::registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger,
+                                    OutcomeHandler onOutcome)
 {
     if (!binding.isValid()) {
-        throw HotKeyError::invalidModifiers();
+        if (onOutcome) {
+            onOutcome(HotKeyError::invalidModifiers());
+        }
+        return;
     }
     unregister();
     *m_onTrigger = std::move(onTrigger);
     m_handler.emplace(m_platform.installPressHandler(deliveringTo(m_onTrigger)));
 
-    HotKeyPlatform::RegisterResult result = m_platform.registerHotKey(
-        binding.keyCode, binding.modifiers & modifierMask, {signature, instanceID});
-    if (auto* const registration = std::get_if<HotKeyPlatform::Registration>(&result)) {
-        m_hotKey.emplace(std::move(*registration));
-        return;
+    const std::uint64_t request = m_requests;
+    HotKeyPlatform::Registration registration = m_platform.registerHotKey(
+        binding.keyCode, binding.modifiers & modifierMask, {signature, instanceID},
+        [this, request, binding,
+         onOutcome = std::move(onOutcome)](const HotKeyPlatform::Outcome& outcome) {
+            if (request != m_requests) {
+                return;
+            }
+            std::optional<HotKeyError> refusal;
+            if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
+                // Nothing is bound; the request itself goes with the next registration.
+                m_handler.reset();
+                *m_onTrigger = nullptr;
+                refusal = HotKeyError::registrationFailed(
+                    *status, withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
+                                 m_platform.describeRefusal(*status) + QLatin1Char('.'));
+            } else {
+                m_isRegistered = true;
+            }
+            if (onOutcome) {
+                onOutcome(refusal);
+            }
+        });
+    // An outcome given at once may have registered again, which this request must not undo.
+    if (request == m_requests) {
+        m_hotKey.emplace(std::move(registration));
     }
-    m_handler.reset();
-    *m_onTrigger = nullptr;
-    const HotKeyPlatform::Status status = std::get<HotKeyPlatform::Status>(result);
-    throw HotKeyError::registrationFailed(
-        status, withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
-                    m_platform.describeRefusal(status) + QLatin1Char('.'));
 }
 
 void HotKeyService::unregister()
 {
+    ++m_requests;
+    m_isRegistered = false;
     m_hotKey.reset();
     m_handler.reset();
     *m_onTrigger = nullptr;

@@ -167,15 +167,20 @@ HotKeyPlatform::Registration X11HotKeyPlatform::installPressHandler(PressHandler
     });
 }
 
-HotKeyPlatform::RegisterResult
-X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id)
+HotKeyPlatform::Registration X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode,
+                                                               std::uint32_t modifiers, HotKeyID id,
+                                                               OutcomeHandler onOutcome)
 {
+    const auto refuse = [&onOutcome](Status status) {
+        onOutcome(status);
+        return Registration({});
+    };
     const std::optional<std::uint32_t> xKeyCode = xkbKeyCode(keyCode);
     if (!xKeyCode) {
-        return keyCodeUnavailableStatus;
+        return refuse(keyCodeUnavailableStatus);
     }
     if (!isConnected()) {
-        return noDisplayStatus;
+        return refuse(noDisplayStatus);
     }
     _XDisplay* const display = m_state->connection.display();
     const x11::ModifierBits bits = x11::readModifierBits(display);
@@ -183,13 +188,14 @@ X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers
     std::variant<x11::KeyGrab, int> grab =
         x11::KeyGrab::acquire(display, *xKeyCode, x11::lockVariants(xModifiers, bits));
     if (const int* const error = std::get_if<int>(&grab)) {
-        return Status{*error};
+        return refuse(*error);
     }
 
     const std::uint64_t token = m_state->nextToken++;
     m_state->hotKeys.emplace(token, GrabbedHotKey{id, modifiers, *xKeyCode, xModifiers,
                                                   x11::shortcutModifierMask(bits),
                                                   std::move(std::get<x11::KeyGrab>(grab))});
+    onOutcome(Bound{});
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
             current->hotKeys.erase(token);

@@ -4,6 +4,7 @@
 #include "tests/support/PostedWork.h"
 
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,16 +16,17 @@ namespace {
 constexpr HotKeyPlatform::HotKeyID ourPress{HotKeyService::signature, HotKeyService::instanceID};
 constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
 
-// Runs `action`, which must throw a HotKeyError, and returns it.
-template <typename Action>
-std::optional<HotKeyError> errorOf(Action action)
+// Registers `binding` with `service`, lets `platform` answer what it held back, and returns the
+// refusal reported; nothing when the binding was registered or no outcome was reported.
+std::optional<HotKeyError> refusalOf(HotKeyService& service, FakeHotKeyPlatform& platform,
+                                     const HotKeyBinding& binding, std::function<void()> onTrigger)
 {
-    try {
-        action();
-    } catch (const HotKeyError& error) {
-        return error;
-    }
-    return std::nullopt;
+    std::optional<HotKeyError> reported;
+    service.registerBinding(
+        binding, std::move(onTrigger),
+        [&reported](const std::optional<HotKeyError>& refusal) { reported = refusal; });
+    platform.answerPendingRequests();
+    return reported;
 }
 
 } // namespace
@@ -41,6 +43,8 @@ private slots:
     void invalidBindingLeavesOldRegistrationWorking();
     void refusalLeavesServiceUnregistered_data();
     void refusalLeavesServiceUnregistered();
+    void laterAnswerRegistersThen();
+    void registeringAgainWithdrawsAnUnansweredRequest();
     void onlyTheFourModifierBitsReachThePlatform();
     void pressesAreMatchedByIdAlone_data();
     void pressesAreMatchedByIdAlone();
@@ -118,9 +122,8 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
     QFETCH(quint32, modifiers);
     m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
 
-    const std::optional<HotKeyError> error = errorOf([&] {
-        m_service->registerBinding({keyCode, modifiers}, [this] { ++m_secondCalls; });
-    });
+    const std::optional<HotKeyError> error =
+        refusalOf(*m_service, *m_platform, {keyCode, modifiers}, [this] { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::invalidModifiers);
@@ -139,21 +142,26 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
 void HotKeyServiceTest::refusalLeavesServiceUnregistered_data()
 {
     QTest::addColumn<qint32>("status");
+    QTest::addColumn<bool>("answersLater");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("negative status") << -12 << "Ctrl-Shift-K was refused with status -12.";
-    QTest::newRow("X error code") << 10 << "Ctrl-Shift-K was refused with status 10.";
+    QTest::newRow("negative status") << -12 << false << "Ctrl-Shift-K was refused with status -12.";
+    QTest::newRow("X error code") << 10 << false << "Ctrl-Shift-K was refused with status 10.";
+    QTest::newRow("refused later, as a portal does")
+        << 2 << true << "Ctrl-Shift-K was refused with status 2.";
 }
 
 void HotKeyServiceTest::refusalLeavesServiceUnregistered()
 {
     QFETCH(qint32, status);
+    QFETCH(bool, answersLater);
     QFETCH(QString, description);
     m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
     m_platform->setRefusalStatus(status);
+    m_platform->setAnswersLater(answersLater);
 
     const std::optional<HotKeyError> error =
-        errorOf([&] { m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; }); });
+        refusalOf(*m_service, *m_platform, controlShiftK, [this] { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::registrationFailed);
@@ -166,6 +174,51 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered()
     test::runPostedWork();
     QCOMPARE(m_firstCalls, 0);
     QCOMPARE(m_secondCalls, 0);
+}
+
+void HotKeyServiceTest::laterAnswerRegistersThen()
+{
+    m_platform->setAnswersLater(true);
+    int outcomes = 0;
+    std::optional<HotKeyError> refusal;
+    m_service->registerBinding(
+        HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; },
+        [&](const std::optional<HotKeyError>& reported) {
+            ++outcomes;
+            refusal = reported;
+        });
+    QCOMPARE(outcomes, 0);
+    QVERIFY(!m_service->isRegistered());
+
+    m_platform->answerPendingRequests();
+
+    QCOMPARE(outcomes, 1);
+    QVERIFY(!refusal);
+    QVERIFY(m_service->isRegistered());
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 1);
+}
+
+void HotKeyServiceTest::registeringAgainWithdrawsAnUnansweredRequest()
+{
+    m_platform->setAnswersLater(true);
+    int firstOutcomes = 0;
+    int secondOutcomes = 0;
+    m_service->registerBinding(
+        HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; },
+        [&](const std::optional<HotKeyError>&) { ++firstOutcomes; });
+    m_service->registerBinding(
+        controlShiftK, [this] { ++m_secondCalls; },
+        [&](const std::optional<HotKeyError>&) { ++secondOutcomes; });
+    QCOMPARE(m_platform->pendingRequestCount(), 1);
+
+    m_platform->answerPendingRequests();
+
+    QCOMPARE(firstOutcomes, 0);
+    QCOMPARE(secondOutcomes, 1);
+    const QList<FakeHotKeyPlatform::HotKey> expected{{40, controlKey | shiftKey, ourPress}};
+    QCOMPARE(m_platform->registeredHotKeys(), expected);
 }
 
 void HotKeyServiceTest::onlyTheFourModifierBitsReachThePlatform()

@@ -13,6 +13,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace vellumora;
@@ -256,15 +257,16 @@ void HotKeyServiceDesktopTest::combinationHeldByAnotherClientIsRefused()
     QCOMPARE(other.grab(altSpace, Mod1Mask), 0);
     m_service->registerBinding(controlShiftK, [this] { ++m_firstCalls; });
 
-    try {
-        m_service->registerBinding(altSpace, [this] { ++m_secondCalls; });
-        QFAIL("registered a combination that another client holds");
-    } catch (const HotKeyError& error) {
-        QCOMPARE(error.kind(), HotKeyError::Kind::registrationFailed);
-        QCOMPARE(error.status(), BadAccess);
-        QCOMPARE(error.description(),
-                 QStringLiteral("Alt-Space is already grabbed by another X client (BadAccess)."));
-    }
+    std::optional<HotKeyError> refusal;
+    m_service->registerBinding(
+        altSpace, [this] { ++m_secondCalls; },
+        [&refusal](const std::optional<HotKeyError>& reported) { refusal = reported; });
+
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), HotKeyError::Kind::registrationFailed);
+    QCOMPARE(refusal->status(), BadAccess);
+    QCOMPARE(refusal->description(),
+             QStringLiteral("Alt-Space is already grabbed by another X client (BadAccess)."));
 
     QVERIFY(!m_service->isRegistered());
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
@@ -278,7 +280,11 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
     OtherClient other;
     QCOMPARE(other.grab(altSpace, Mod1Mask | Mod2Mask), 0);
 
-    QVERIFY_THROWS_EXCEPTION(HotKeyError, m_service->registerBinding(altSpace, [] {}));
+    bool refused = false;
+    m_service->registerBinding(
+        altSpace, [] {},
+        [&refused](const std::optional<HotKeyError>& refusal) { refused = refusal.has_value(); });
+    QVERIFY(refused);
 
     OtherClient third;
     QCOMPARE(third.grab(altSpace, Mod1Mask), 0);

@@ -3,6 +3,7 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 
 #include <QTest>
+#include <optional>
 #include <variant>
 
 using namespace vellumora;
@@ -12,13 +13,20 @@ namespace {
 // No X server listens on this display, so the connection fails at once.
 const QByteArray unreachableDisplay = ":8139";
 
-// The status with which `platform` refuses `binding`, or 0 when it registers it.
-HotKeyPlatform::Status statusOf(X11HotKeyPlatform& platform, const HotKeyBinding& binding)
+// The status with which `platform` refuses `binding`, or 0 when it registers it; nothing when
+// it has not answered by the time registerHotKey returns, as an X server always does.
+std::optional<HotKeyPlatform::Status> statusOf(X11HotKeyPlatform& platform,
+                                               const HotKeyBinding& binding)
 {
-    const HotKeyPlatform::RegisterResult result =
-        platform.registerHotKey(binding.keyCode, binding.modifiers, {HotKeyService::signature, 1});
-    const auto* const status = std::get_if<HotKeyPlatform::Status>(&result);
-    return status == nullptr ? 0 : *status;
+    std::optional<HotKeyPlatform::Status> status;
+    const HotKeyPlatform::Registration registration =
+        platform.registerHotKey(binding.keyCode, binding.modifiers, {HotKeyService::signature, 1},
+                                [&status](const HotKeyPlatform::Outcome& outcome) {
+                                    const auto* const refusal =
+                                        std::get_if<HotKeyPlatform::Status>(&outcome);
+                                    status = refusal == nullptr ? 0 : *refusal;
+                                });
+    return status;
 }
 
 } // namespace
@@ -56,15 +64,16 @@ void X11HotKeyPlatformWithoutDisplayTest::serviceReportsTheRefusal()
     X11HotKeyPlatform platform(unreachableDisplay);
     HotKeyService service(platform);
 
-    try {
-        service.registerBinding(HotKeyBinding::defaultBinding, [] {});
-        QFAIL("registered without an X server");
-    } catch (const HotKeyError& error) {
-        QCOMPARE(error.kind(), HotKeyError::Kind::registrationFailed);
-        QCOMPARE(error.status(), X11HotKeyPlatform::noDisplayStatus);
-        QCOMPARE(error.description(),
-                 QStringLiteral("Alt-Space cannot be grabbed, as no X display could be opened."));
-    }
+    std::optional<HotKeyError> refusal;
+    service.registerBinding(
+        HotKeyBinding::defaultBinding, [] {},
+        [&refusal](const std::optional<HotKeyError>& outcome) { refusal = outcome; });
+
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), HotKeyError::Kind::registrationFailed);
+    QCOMPARE(refusal->status(), X11HotKeyPlatform::noDisplayStatus);
+    QCOMPARE(refusal->description(),
+             QStringLiteral("Alt-Space cannot be grabbed, as no X display could be opened."));
     QVERIFY(!service.isRegistered());
 }
 
