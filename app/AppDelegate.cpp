@@ -70,6 +70,11 @@ void AppDelegate::showPanel()
     panelController().show();
 }
 
+void AppDelegate::acceptLaunch(const LaunchContext& context)
+{
+    m_desktop.launchFeedback->accept(context);
+}
+
 void AppDelegate::togglePanel()
 {
     panelController().toggle();

@@ -50,6 +50,8 @@ public:
     void togglePanel();
     // Brings the settings window forward, then hides the panel.
     void openSettings();
+    // Answers the desktop for a start of ours, this one or one forwarded to it.
+    void acceptLaunch(const LaunchContext& context);
 
 private:
     LookupViewModel& viewModel();

@@ -19,6 +19,7 @@ DesktopServices chooseDesktopServices()
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
     services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
     services.windowActivation = std::make_unique<ToolkitWindowActivation>();
+    services.launchFeedback = std::make_unique<NoLaunchFeedback>();
     return services;
 }
 

@@ -7,13 +7,10 @@
 #include "hotkey/PlatformKeyNames.h"
 #include "platform/log/Log.h"
 #include "platform/x11/X11DisplayProbe.h"
-#include "platform/x11/X11StartupNotification.h"
-#include "platform/x11/X11UserTime.h"
 #include "settings/AppSettings.h"
 #include "vellumora/BuildInfo.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QSettings>
 #include <QStringList>
 #include <QSystemTrayIcon>
@@ -93,28 +90,11 @@ int reportFailure(const char* failure, const QString& reason)
     return 1;
 }
 
-// A launcher's start of ours, first or forwarded: the panel may take the focus for the user's
-// action that made it, and the launcher's busy feedback ends, since no window shows at once.
-void acceptStartup(const QByteArray& startupId)
-{
-    if (startupId.isEmpty()) {
-        return;
-    }
-    if (const std::optional<unsigned long> time = vellumora::x11::startupTime(startupId)) {
-        vellumora::x11::noteUserInputTime(*time);
-    }
-    const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 != nullptr && x11->display() != nullptr) {
-        vellumora::x11::completeStartup(x11->display(), startupId);
-    }
-}
-
 // Carries out what another start asked of this instance.
 void actOn(const vellumora::single_instance::Request& request, vellumora::AppDelegate& delegate)
 {
-    // Whatever it asks, the launcher that made that start stops its busy feedback. The
-    // activation token is a Wayland compositor's; an X server knows only the startup id.
-    acceptStartup(request.startupId);
+    // Whatever it asks, the launcher that made that start stops its busy feedback.
+    delegate.acceptLaunch({request.startupId, request.activationToken});
     switch (request.command) {
     case vellumora::single_instance::Command::show: delegate.showPanel(); return;
     case vellumora::single_instance::Command::toggle: delegate.togglePanel(); return;
@@ -218,7 +198,7 @@ int main(int argc, char** argv)
     if (commandLine.action != vellumora::CommandLineAction::start) {
         actOn(request, delegate);
     } else {
-        acceptStartup(request.startupId);
+        delegate.acceptLaunch({request.startupId, request.activationToken});
     }
 
     QApplication::exec();

@@ -5,11 +5,13 @@
 #include "platform/x11/X11FocusReturn.h"
 #include "platform/x11/X11HotKeyPlatform.h"
 #include "platform/x11/X11RawButtonMonitor.h"
+#include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11UserTime.h"
 #include "platform/x11/X11WindowActivation.h"
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,26 @@ public:
     }
 };
 
+// The X startup notification protocol: the startup id carries the time of the user's action,
+// which lets the panel take the focus for it, and the launcher waits for our "remove" message.
+// An activation token means nothing to an X server.
+class StartupNotificationFeedback final : public LaunchFeedback {
+public:
+    void accept(const LaunchContext& context) override
+    {
+        if (context.startupId.isEmpty()) {
+            return;
+        }
+        if (const std::optional<unsigned long> time = startupTime(context.startupId)) {
+            noteUserInputTime(*time);
+        }
+        const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 != nullptr && x11->display() != nullptr) {
+            completeStartup(x11->display(), context.startupId);
+        }
+    }
+};
+
 } // namespace
 
 DesktopServices makeDesktopServices()
@@ -103,6 +125,7 @@ DesktopServices makeDesktopServices()
         services.focusReturn = std::make_unique<FocusReturnToPrevious>(std::move(focusReturn));
     }
     services.windowActivation = std::make_unique<UserTimeWindowActivation>();
+    services.launchFeedback = std::make_unique<StartupNotificationFeedback>();
     return services;
 }
 
