@@ -116,11 +116,11 @@ std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
     return controller;
 }
 
-std::function<void()> AppDelegate::pressActionFor(const HotKeyBinding& binding)
+HotKeyService::TriggerHandler AppDelegate::pressActionFor(const HotKeyBinding& binding)
 {
-    return [delegate = QPointer(this), binding] {
+    return [delegate = QPointer(this), binding](const QByteArray& activationToken) {
         if (delegate) {
-            delegate->shortcutPressed(binding);
+            delegate->shortcutPressed(binding, activationToken);
         }
     };
 }
@@ -169,12 +169,13 @@ void AppDelegate::registerDefaultHotKey(settings::HotKeyStatus status)
         });
 }
 
-void AppDelegate::shortcutPressed(const HotKeyBinding& binding)
+void AppDelegate::shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken)
 {
     // While a new shortcut is being recorded, the keys of the one in force are a recording.
     if (m_settingsWindowController && m_settingsWindowController->recordShortcutPress(binding)) {
         return;
     }
+    acceptLaunch({{}, activationToken});
     panelController().toggle();
 }
 

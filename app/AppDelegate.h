@@ -66,10 +66,11 @@ private:
     // Registers the default after `status.requested` was refused for `status.refusal`.
     void registerDefaultHotKey(settings::HotKeyStatus status);
     // What a press of the registered `binding` does.
-    [[nodiscard]] std::function<void()> pressActionFor(const HotKeyBinding& binding);
-    // A press of the registered shortcut `binding`: toggles the panel, unless the settings are
-    // recording a new shortcut, which then takes the press.
-    void shortcutPressed(const HotKeyBinding& binding);
+    [[nodiscard]] HotKeyService::TriggerHandler pressActionFor(const HotKeyBinding& binding);
+    // A press of the registered shortcut `binding`: toggles the panel, which may take the
+    // keyboard with the press's `activationToken`, unless the settings are recording a new
+    // shortcut, which then takes the press.
+    void shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken);
 
     // Until the model and the panel, created on first use, take theirs; the shortcut backend
     // stays here, declared before the service that uses it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,9 +30,17 @@ public:
         friend bool operator==(const HotKeyID&, const HotKeyID&) = default;
     };
 
+    // One press of a hot key. `activationToken` is what the desktop hands along for the window
+    // that the press brings up to take the focus with (a portal's activation token); empty where
+    // the desktop has none, as on X, where the time of the press serves instead.
+    struct Press {
+        HotKeyID id;
+        QByteArray activationToken;
+    };
+
     // Called on the main thread, from the platform's event dispatch, for each press of any hot
     // key of the application.
-    using PressHandler = std::function<void(HotKeyID)>;
+    using PressHandler = std::function<void(const Press&)>;
 
     // Something registered with the platform, undone when this goes: an installed press handler
     // or a registered hot key. Move-only; an undo that runs after its platform has gone does

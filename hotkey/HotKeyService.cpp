@@ -13,18 +13,18 @@ namespace vellumora {
 namespace {
 
 // Moves a press out of the platform's event dispatch into a later turn of the main thread.
-HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<std::function<void()>> onTrigger)
+HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<HotKeyService::TriggerHandler> onTrigger)
 {
-    return [onTrigger = std::move(onTrigger)](HotKeyPlatform::HotKeyID pressed) {
+    return [onTrigger = std::move(onTrigger)](const HotKeyPlatform::Press& pressed) {
         Q_ASSERT(isOnMainThread());
         runOnMainThreadLater([onTrigger, pressed] {
-            const std::shared_ptr<std::function<void()>> current = onTrigger.lock();
-            if (current == nullptr || pressed.id != HotKeyService::instanceID || !*current) {
+            const std::shared_ptr<HotKeyService::TriggerHandler> current = onTrigger.lock();
+            if (current == nullptr || pressed.id.id != HotKeyService::instanceID || !*current) {
                 return;
             }
             // A copy, because the callback may register again and so replace itself.
-            const std::function<void()> callback = *current;
-            callback();
+            const HotKeyService::TriggerHandler callback = *current;
+            callback(pressed.activationToken);
         });
     };
 }
@@ -33,7 +33,7 @@ HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<std::function<void()>> o
 
 HotKeyService::HotKeyService(HotKeyPlatform& platform)
     : m_platform(platform)
-    , m_onTrigger(std::make_shared<std::function<void()>>())
+    , m_onTrigger(std::make_shared<TriggerHandler>())
 {
 }
 
@@ -42,7 +42,7 @@ HotKeyService::~HotKeyService()
     unregister();
 }
 
-void HotKeyService::registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger,
+void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler onTrigger,
                                     OutcomeHandler onOutcome)
 {
     if (!binding.isValid()) {

@@ -38,7 +38,10 @@ public:
     // status and reason when the desktop refuses, leaving the service unregistered. It may
     // register again. Registering again or unregistering before the desktop has answered
     // withdraws the request, whose outcome is then never reported.
-    void registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger,
+    // Receives each press with the desktop's activation token for it (empty where it has none).
+    using TriggerHandler = std::function<void(const QByteArray& activationToken)>;
+
+    void registerBinding(const HotKeyBinding& binding, TriggerHandler onTrigger,
                          OutcomeHandler onOutcome = {});
 
     // Removes the registration, if any. No press is delivered afterwards: one that arrived
@@ -59,7 +62,7 @@ private:
     std::optional<HotKeyPlatform::Registration> m_handler;
     // Shared with the scheduled deliveries, which read the callback only when they run and find
     // nothing once the service is gone.
-    std::shared_ptr<std::function<void()>> m_onTrigger;
+    std::shared_ptr<TriggerHandler> m_onTrigger;
 };
 
 } // namespace vellumora

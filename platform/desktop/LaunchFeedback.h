@@ -4,16 +4,17 @@
 
 namespace vellumora {
 
-// What the desktop gave a start of ours for the user's action behind it: a launcher's startup
-// notification id (DESKTOP_STARTUP_ID) and an activation token (XDG_ACTIVATION_TOKEN). Either
-// may be empty: a start from a terminal has neither.
+// What the desktop gave along with a user's action that is to bring up a window of ours (a start
+// of ours, a press of the shortcut): a launcher's startup notification id (DESKTOP_STARTUP_ID)
+// and an activation token (XDG_ACTIVATION_TOKEN, or a portal's token for a press). Either may be
+// empty: a start from a terminal has neither, nor has a press on X.
 struct LaunchContext {
     QByteArray startupId;
     QByteArray activationToken;
 };
 
-// Answers the desktop's startup protocol for each start of ours, the first and every one
-// forwarded to the running instance. Main thread only.
+// Answers the desktop for each such action: every start of ours, the first and those forwarded
+// to the running instance, and every press of the shortcut. Main thread only.
 class LaunchFeedback {
 public:
     LaunchFeedback() = default;
@@ -21,8 +22,8 @@ public:
     LaunchFeedback& operator=(const LaunchFeedback&) = delete;
     virtual ~LaunchFeedback() = default;
 
-    // The window shown next may take the keyboard for the action in `context`, and the
-    // launcher's busy feedback ends, since a start of ours shows no window by itself.
+    // The window shown next may take the keyboard for the action in `context`, and a launcher's
+    // busy feedback ends, since a start of ours shows no window by itself.
     virtual void accept(const LaunchContext& context) = 0;
 };
 

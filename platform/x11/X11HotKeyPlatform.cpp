@@ -111,7 +111,7 @@ void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
     }
     for (const HotKeyID id : pressed) {
         for (const PressHandler& handler : receivers) {
-            handler(id);
+            handler(Press{id, {}});
         }
     }
 }

@@ -19,7 +19,8 @@ constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
 // Registers `binding` with `service`, lets `platform` answer what it held back, and returns the
 // refusal reported; nothing when the binding was registered or no outcome was reported.
 std::optional<HotKeyError> refusalOf(HotKeyService& service, FakeHotKeyPlatform& platform,
-                                     const HotKeyBinding& binding, std::function<void()> onTrigger)
+                                     const HotKeyBinding& binding,
+                                     HotKeyService::TriggerHandler onTrigger)
 {
     std::optional<HotKeyError> reported;
     service.registerBinding(
@@ -43,6 +44,7 @@ private slots:
     void invalidBindingLeavesOldRegistrationWorking();
     void refusalLeavesServiceUnregistered_data();
     void refusalLeavesServiceUnregistered();
+    void pressCarriesTheDesktopsActivationToken();
     void laterAnswerRegistersThen();
     void registeringAgainWithdrawsAnUnansweredRequest();
     void onlyTheFourModifierBitsReachThePlatform();
@@ -78,7 +80,8 @@ void HotKeyServiceTest::cleanup()
 
 void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
     QCOMPARE(m_platform->registeredHotKeys(), expected);
@@ -94,8 +97,10 @@ void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
 
 void HotKeyServiceTest::registeringAgainReplacesTheRegistration()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_secondCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_secondCalls; });
 
     QCOMPARE(m_platform->registeredHotKeys().size(), 1);
     QCOMPARE(m_platform->installedHandlerCount(), 1);
@@ -120,10 +125,12 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
 {
     QFETCH(quint32, keyCode);
     QFETCH(quint32, modifiers);
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
     const std::optional<HotKeyError> error =
-        refusalOf(*m_service, *m_platform, {keyCode, modifiers}, [this] { ++m_secondCalls; });
+        refusalOf(*m_service, *m_platform, {keyCode, modifiers},
+                  [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::invalidModifiers);
@@ -156,12 +163,13 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered()
     QFETCH(qint32, status);
     QFETCH(bool, answersLater);
     QFETCH(QString, description);
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->setRefusalStatus(status);
     m_platform->setAnswersLater(answersLater);
 
-    const std::optional<HotKeyError> error =
-        refusalOf(*m_service, *m_platform, controlShiftK, [this] { ++m_secondCalls; });
+    const std::optional<HotKeyError> error = refusalOf(
+        *m_service, *m_platform, controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::registrationFailed);
@@ -176,13 +184,26 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered()
     QCOMPARE(m_secondCalls, 0);
 }
 
+void HotKeyServiceTest::pressCarriesTheDesktopsActivationToken()
+{
+    QByteArrayList tokens;
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [&tokens](const QByteArray& token) { tokens.append(token); });
+
+    m_platform->press(ourPress, "portal-token-1");
+    m_platform->press(ourPress);
+    test::runPostedWork();
+
+    QCOMPARE(tokens, (QByteArrayList{"portal-token-1", QByteArray()}));
+}
+
 void HotKeyServiceTest::laterAnswerRegistersThen()
 {
     m_platform->setAnswersLater(true);
     int outcomes = 0;
     std::optional<HotKeyError> refusal;
     m_service->registerBinding(
-        HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; },
+        HotKeyBinding::defaultBinding, [this](const QByteArray&) { ++m_firstCalls; },
         [&](const std::optional<HotKeyError>& reported) {
             ++outcomes;
             refusal = reported;
@@ -206,10 +227,10 @@ void HotKeyServiceTest::registeringAgainWithdrawsAnUnansweredRequest()
     int firstOutcomes = 0;
     int secondOutcomes = 0;
     m_service->registerBinding(
-        HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; },
+        HotKeyBinding::defaultBinding, [this](const QByteArray&) { ++m_firstCalls; },
         [&](const std::optional<HotKeyError>&) { ++firstOutcomes; });
     m_service->registerBinding(
-        controlShiftK, [this] { ++m_secondCalls; },
+        controlShiftK, [this](const QByteArray&) { ++m_secondCalls; },
         [&](const std::optional<HotKeyError>&) { ++secondOutcomes; });
     QCOMPARE(m_platform->pendingRequestCount(), 1);
 
@@ -223,7 +244,7 @@ void HotKeyServiceTest::registeringAgainWithdrawsAnUnansweredRequest()
 
 void HotKeyServiceTest::onlyTheFourModifierBitsReachThePlatform()
 {
-    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u}, [] {});
+    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u}, [](const QByteArray&) {});
 
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
     QCOMPARE(m_platform->registeredHotKeys(), expected);
@@ -246,7 +267,8 @@ void HotKeyServiceTest::pressesAreMatchedByIdAlone()
     QFETCH(quint32, signature);
     QFETCH(quint32, id);
     QFETCH(int, calls);
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
     m_platform->press({signature, id});
     test::runPostedWork();
@@ -264,7 +286,8 @@ void HotKeyServiceTest::unregisterOnNewServiceDoesNothing()
 
 void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
     m_service->unregister();
@@ -278,10 +301,11 @@ void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
 
 void HotKeyServiceTest::pressPendingAtReRegistrationReachesTheNewCallback()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
-    m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
     test::runPostedWork();
 
     QCOMPARE(m_firstCalls, 0);
@@ -293,8 +317,9 @@ void HotKeyServiceTest::callbackMayRegisterAgain()
     // The callback replaces itself and then still uses what it holds.
     const auto label = std::make_shared<QString>(QStringLiteral("first"));
     QString ranLast;
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this, label, &ranLast] {
-        m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this, label,
+                                                               &ranLast](const QByteArray&) {
+        m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
         ranLast = *label;
     });
 
@@ -311,7 +336,8 @@ void HotKeyServiceTest::callbackMayRegisterAgain()
 
 void HotKeyServiceTest::destroyingServiceReleasesAndDropsPendingPresses()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
     m_service.reset();

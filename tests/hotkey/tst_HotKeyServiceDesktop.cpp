@@ -217,7 +217,7 @@ void HotKeyServiceDesktopTest::pressRunsTheCallbackOnce()
         m_lockKeys.append(key);
     }
     QCOMPARE(OtherClient().lockedModifiers(), lockedModifiers);
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
 
@@ -229,7 +229,7 @@ void HotKeyServiceDesktopTest::pressNotesItsServerTime()
 {
     // Server time counts from the machine's start, so no real press happens at 0.
     x11::noteUserInputTime(0);
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
 
@@ -239,8 +239,8 @@ void HotKeyServiceDesktopTest::pressNotesItsServerTime()
 
 void HotKeyServiceDesktopTest::secondBindingReplacesTheFirst()
 {
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
-    m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
     QVERIFY(waitForCount(m_secondCalls, 1));
@@ -255,11 +255,11 @@ void HotKeyServiceDesktopTest::combinationHeldByAnotherClientIsRefused()
 {
     OtherClient other;
     QCOMPARE(other.grab(altSpace, Mod1Mask), 0);
-    m_service->registerBinding(controlShiftK, [this] { ++m_firstCalls; });
+    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_firstCalls; });
 
     std::optional<HotKeyError> refusal;
     m_service->registerBinding(
-        altSpace, [this] { ++m_secondCalls; },
+        altSpace, [this](const QByteArray&) { ++m_secondCalls; },
         [&refusal](const std::optional<HotKeyError>& reported) { refusal = reported; });
 
     QVERIFY(refusal);
@@ -282,7 +282,7 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
 
     bool refused = false;
     m_service->registerBinding(
-        altSpace, [] {},
+        altSpace, [](const QByteArray&) {},
         [&refused](const std::optional<HotKeyError>& refusal) { refused = refusal.has_value(); });
     QVERIFY(refused);
 
@@ -293,7 +293,7 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
 
 void HotKeyServiceDesktopTest::noPressArrivesAfterUnregister()
 {
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     m_service->unregister();
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
@@ -304,7 +304,7 @@ void HotKeyServiceDesktopTest::noPressArrivesAfterUnregister()
 
 void HotKeyServiceDesktopTest::heldKeysGiveOnePress()
 {
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     // The server repeats a held key many times a second; xdotool holds them for one.
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt+space"),
@@ -340,7 +340,7 @@ void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnc
     QFETCH(QStringList, restore);
     QFETCH(QStringList, lockKeys);
     QFETCH(unsigned int, lockedModifiers);
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
     const test::LogCapture log;
 
     QVERIFY(xmodmap(change));

@@ -66,7 +66,7 @@ void X11HotKeyPlatformWithoutDisplayTest::serviceReportsTheRefusal()
 
     std::optional<HotKeyError> refusal;
     service.registerBinding(
-        HotKeyBinding::defaultBinding, [] {},
+        HotKeyBinding::defaultBinding, [](const QByteArray&) {},
         [&refusal](const std::optional<HotKeyError>& outcome) { refusal = outcome; });
 
     QVERIFY(refusal);

@@ -116,14 +116,14 @@ int FakeHotKeyPlatform::installedHandlerCount() const
     return static_cast<int>(m_state->handlers.size());
 }
 
-void FakeHotKeyPlatform::press(HotKeyID id) const
+void FakeHotKeyPlatform::press(HotKeyID id, const QByteArray& activationToken) const
 {
     std::vector<PressHandler> receivers;
     for (const auto& [token, handler] : m_state->handlers) {
         receivers.push_back(handler);
     }
     for (const PressHandler& handler : receivers) {
-        handler(id);
+        handler(Press{id, activationToken});
     }
 }
 

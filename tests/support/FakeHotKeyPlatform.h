@@ -48,7 +48,7 @@ public:
 
     // What the platform does when the user presses a hot key: the installed handlers receive a
     // press carrying `id`, whether or not a hot key with that id is registered.
-    void press(HotKeyID id) const;
+    void press(HotKeyID id, const QByteArray& activationToken = {}) const;
 
 private:
     struct State;
