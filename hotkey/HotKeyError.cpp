@@ -10,7 +10,6 @@ HotKeyError::HotKeyError(Kind kind, std::int32_t status, QString refusal)
     : m_kind(kind)
     , m_status(status)
     , m_refusal(std::move(refusal))
-    , m_what(description().toUtf8())
 {
 }
 

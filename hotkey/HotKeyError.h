@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <exception>
 
 namespace vellumora {
 
 // Why a shortcut could not be registered, as HotKeyService reports it; its one caller logs the
 // description and falls back to another shortcut. Never shown in the user interface.
-class HotKeyError : public std::exception {
+class HotKeyError {
 public:
     enum class Kind { registrationFailed, invalidModifiers };
 
@@ -24,7 +22,6 @@ public:
     [[nodiscard]] std::int32_t status() const noexcept { return m_status; }
     // One or more sentences for the log, with the platform's key names.
     [[nodiscard]] QString description() const;
-    [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     HotKeyError(Kind kind, std::int32_t status, QString refusal);
@@ -32,7 +29,6 @@ private:
     Kind m_kind;
     std::int32_t m_status;
     QString m_refusal;
-    QByteArray m_what;
 };
 
 } // namespace vellumora
