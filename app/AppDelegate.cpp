@@ -49,7 +49,10 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::applicationDidFinishLaunching()
 {
     // The dictionary is opened before the shortcut can summon the panel that reads it.
-    static_cast<void>(panelController());
+    m_viewModel = std::make_unique<LookupViewModel>(
+        std::make_unique<DictionaryStore>(resultLimit, substringFallbackThreshold),
+        std::move(m_desktop.pasteboard), debounceInterval, sleepOnMonotonicClock);
+    m_panelController = makePanelController(*m_viewModel);
     registerHotKey(m_settings.hotKeyBinding());
     m_settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
         if (delegate) {
@@ -62,12 +65,12 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationWillTerminate()
 {
     m_hotKeyService.unregister();
-    panelController().hide();
+    m_panelController->hide();
 }
 
 void AppDelegate::showPanel()
 {
-    panelController().show();
+    m_panelController->show();
 }
 
 void AppDelegate::acceptLaunch(const LaunchContext& context)
@@ -77,30 +80,12 @@ void AppDelegate::acceptLaunch(const LaunchContext& context)
 
 void AppDelegate::togglePanel()
 {
-    panelController().toggle();
+    m_panelController->toggle();
 }
 
-LookupViewModel& AppDelegate::viewModel()
+std::unique_ptr<panel::LookupPanelController>
+AppDelegate::makePanelController(LookupViewModel& model)
 {
-    if (!m_viewModel) {
-        m_viewModel = std::make_unique<LookupViewModel>(
-            std::make_unique<DictionaryStore>(resultLimit, substringFallbackThreshold),
-            std::move(m_desktop.pasteboard), debounceInterval, sleepOnMonotonicClock);
-    }
-    return *m_viewModel;
-}
-
-panel::LookupPanelController& AppDelegate::panelController()
-{
-    if (!m_panelController) {
-        m_panelController = makePanelController();
-    }
-    return *m_panelController;
-}
-
-std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
-{
-    LookupViewModel& model = viewModel();
     auto rootView = std::make_unique<panel::PanelRootView>(model);
     const panel::PanelRootView* const root = rootView.get();
     auto controller = std::make_unique<panel::LookupPanelController>(
@@ -176,7 +161,7 @@ void AppDelegate::shortcutPressed(const HotKeyBinding& binding, const QByteArray
         return;
     }
     acceptLaunch({{}, activationToken});
-    panelController().toggle();
+    m_panelController->toggle();
 }
 
 settings::SettingsWindowController& AppDelegate::settingsWindowController()
@@ -193,7 +178,7 @@ void AppDelegate::openSettings()
     // The window comes forward before the panel goes, so that the keyboard passes from one of
     // ours to the other, and stays there.
     settingsWindowController().show();
-    panelController().hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
+    m_panelController->hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
 }
 
 } // namespace vellumora

@@ -26,7 +26,8 @@ class SettingsWindowController;
 // shortcut (falling back to Alt-Space), and routes what crosses between the parts: a press of
 // the shortcut toggles the panel, Escape hides it, the settings button opens the settings window,
 // a dismissal resets the model, a reported content height sizes the panel, a changed setting
-// re-registers the shortcut. Lives for the whole run; main thread only.
+// re-registers the shortcut. Lives for the whole run; main thread only. Every operation but
+// the launch is for after applicationDidFinishLaunching, which builds the panel.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -54,10 +55,9 @@ public:
     void acceptLaunch(const LaunchContext& context);
 
 private:
-    LookupViewModel& viewModel();
     settings::SettingsWindowController& settingsWindowController();
-    panel::LookupPanelController& panelController();
-    std::unique_ptr<panel::LookupPanelController> makePanelController();
+    // The panel over `model`, wired to it and to this delegate.
+    std::unique_ptr<panel::LookupPanelController> makePanelController(LookupViewModel& model);
 
     // Registers `binding`; when the desktop refuses it, logs why and registers the default
     // instead. Either way the outcome, whenever the desktop gives it, becomes the shortcut's
@@ -72,13 +72,14 @@ private:
     // shortcut, which then takes the press.
     void shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken);
 
-    // Until the model and the panel, created on first use, take theirs; the shortcut backend
-    // stays here, declared before the service that uses it.
+    // Until the model and the panel, made at launch, take theirs; the shortcut backend stays
+    // here, declared before the service that uses it.
     DesktopServices m_desktop;
     AppSettings& m_settings;
     // What the settings window shows of the last registration; it outlives the window.
     settings::HotKeyStatusModel m_hotKeyStatus;
-    // Declared in this order so that the panel, whose views read the model, goes before it.
+    // Made at launch, and in this order so that the panel, whose views read the model, goes
+    // before it.
     std::unique_ptr<LookupViewModel> m_viewModel;
     // Created by the first opening of the settings, which creates the window.
     std::unique_ptr<settings::SettingsWindowController> m_settingsWindowController;
