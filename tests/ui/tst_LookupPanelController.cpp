@@ -1,3 +1,5 @@
+#include "tests/support/FakeClickAwayMonitor.h"
+#include "tests/support/FakeFocusReturn.h"
 #include "tests/support/PostedWork.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
@@ -7,76 +9,10 @@
 
 using namespace vellumora;
 using namespace vellumora::panel;
+using test::FakeClickAwayMonitor;
+using test::FakeFocusReturn;
 
 namespace {
-
-// Reports clicks away when the test says so, and counts the watches it hands out.
-class FakeClickAwayMonitor final : public ClickAwayMonitor {
-public:
-    struct State {
-        int started = 0;
-        int active = 0;
-        int mostActive = 0;
-        std::function<void()> report;
-    };
-
-    explicit FakeClickAwayMonitor(std::shared_ptr<State> state)
-        : m_state(std::move(state))
-    {
-    }
-
-    std::unique_ptr<Watch> watch(std::function<void()> onClickAway) override
-    {
-        ++m_state->started;
-        ++m_state->active;
-        m_state->mostActive = std::max(m_state->mostActive, m_state->active);
-        m_state->report = std::move(onClickAway);
-        return std::make_unique<FakeWatch>(m_state);
-    }
-
-private:
-    class FakeWatch final : public Watch {
-    public:
-        explicit FakeWatch(std::shared_ptr<State> state)
-            : m_state(std::move(state))
-        {
-        }
-        ~FakeWatch() override
-        {
-            --m_state->active;
-            m_state->report = nullptr;
-        }
-
-    private:
-        std::shared_ptr<State> m_state;
-    };
-
-    std::shared_ptr<State> m_state;
-};
-
-// Writes what the controller asks of it, and whether the panel showed at that moment, to a
-// shared log.
-class FakeFocusReturn final : public FocusReturn {
-public:
-    FakeFocusReturn(std::shared_ptr<QStringList> log, std::function<bool()> panelIsVisible)
-        : m_log(std::move(log))
-        , m_panelIsVisible(std::move(panelIsVisible))
-    {
-    }
-
-    void remember() override { note(QStringLiteral("remember")); }
-    void giveBack() override { note(QStringLiteral("give back")); }
-
-private:
-    void note(const QString& call)
-    {
-        m_log->append(call + (m_panelIsVisible() ? QStringLiteral(" while shown")
-                                                 : QStringLiteral(" while hidden")));
-    }
-
-    std::shared_ptr<QStringList> m_log;
-    std::function<bool()> m_panelIsVisible;
-};
 
 // The primary screen, 1440 x 900 with a 25-pixel bar at its top, and a second one below it.
 ScreenLayout stackedScreens(QPointF pointer)
