@@ -1,14 +1,12 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppSettings.h"
 #include "core/DictionaryStore.h"
 #include "core/LookupViewModel.h"
 #include "hotkey/HotKeyError.h"
-#include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Sleep.h"
+#include "settings/AppSettings.h"
 #include "ui/panel/LookupPanelController.h"
-#include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/settings/SettingsWindowController.h"
 
@@ -38,9 +36,11 @@ settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
 
 } // namespace
 
-AppDelegate::AppDelegate(HotKeyPlatform& hotKeyPlatform, QObject* parent)
+AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObject* parent)
     : QObject(parent)
-    , m_hotKeyService(hotKeyPlatform)
+    , m_desktop(std::move(services))
+    , m_settings(settings)
+    , m_hotKeyService(*m_desktop.hotKeys)
 {
 }
 
@@ -49,134 +49,126 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::applicationDidFinishLaunching()
 {
     // The dictionary is opened before the shortcut can summon the panel that reads it.
-    static_cast<void>(panelController());
-    AppSettings& settings = AppSettings::shared();
-    registerHotKey(settings.hotKeyBinding());
-    settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
+    m_viewModel = std::make_unique<LookupViewModel>(
+        std::make_unique<DictionaryStore>(resultLimit, substringFallbackThreshold),
+        std::move(m_desktop.pasteboard), debounceInterval, sleepOnMonotonicClock);
+    m_panelController = makePanelController(*m_viewModel);
+    registerHotKey(m_settings.hotKeyBinding());
+    m_settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
         if (delegate) {
             delegate->registerHotKey(binding);
         }
     });
     logger.info("Vellumora launched.");
-    // Neither the stored shortcut nor the default works: without the window the user would have
-    // no way to learn it, nor to choose another.
-    if (const std::optional<settings::HotKeyStatus>& status = m_hotKeyStatus.status();
-        status && !status->active) {
-        openSettings();
-    }
 }
 
 void AppDelegate::applicationWillTerminate()
 {
     m_hotKeyService.unregister();
-    panelController().hide();
+    m_panelController->hide();
 }
 
 void AppDelegate::showPanel()
 {
-    panelController().show();
+    m_panelController->show();
 }
 
-LookupViewModel& AppDelegate::viewModel()
+void AppDelegate::acceptLaunch(const LaunchContext& context)
 {
-    if (!m_viewModel) {
-        m_viewModel = std::make_unique<LookupViewModel>(
-            std::make_unique<DictionaryStore>(resultLimit, substringFallbackThreshold),
-            std::make_unique<ClipboardPasteboard>(), debounceInterval, sleepOnMonotonicClock);
-    }
-    return *m_viewModel;
+    m_desktop.launchFeedback->accept(context);
 }
 
-panel::LookupPanelController& AppDelegate::panelController()
+void AppDelegate::togglePanel()
 {
-    if (!m_panelController) {
-        m_panelController = makePanelController();
-    }
-    return *m_panelController;
+    m_panelController->toggle();
 }
 
-std::unique_ptr<panel::LookupPanelController> AppDelegate::makePanelController()
+std::unique_ptr<panel::LookupPanelController>
+AppDelegate::makePanelController(LookupViewModel& model)
 {
-    // The root view's height callback holds the relay, which lives as long as the view.
-    const auto relay = std::make_shared<panel::PanelHeightRelay>();
-    LookupViewModel& model = viewModel();
-    const QPointer<AppDelegate> delegate(this);
-    auto rootView = std::make_unique<panel::PanelRootView>(
-        model,
-        [delegate] {
-            if (delegate) {
-                delegate->panelController().hide();
-            }
-        },
-        [delegate] {
-            if (delegate) {
-                delegate->openSettings();
-            }
-        },
-        [relay](qreal height) { relay->report(height); });
+    auto rootView = std::make_unique<panel::PanelRootView>(model);
+    const panel::PanelRootView* const root = rootView.get();
+    auto controller = std::make_unique<panel::LookupPanelController>(
+        std::move(rootView), std::move(m_desktop.clickAwayMonitor),
+        std::move(m_desktop.focusReturn), std::move(m_desktop.windowActivation));
+    panel::LookupPanelController* const panel = controller.get();
+    // What the panel's views report, and where it goes; the root view lives inside the panel.
+    connect(root, &panel::PanelRootView::escapePressed, panel, [panel] { panel->hide(); });
+    connect(root, &panel::PanelRootView::settingsRequested, this, &AppDelegate::openSettings);
+    connect(root, &panel::PanelRootView::contentHeightChanged, panel,
+            &panel::LookupPanelController::applyContentHeight);
+    connect(panel, &panel::LookupPanelController::dismissed, &model, &LookupViewModel::reset);
+    return controller;
+}
 
-    auto controller = std::make_unique<panel::LookupPanelController>(std::move(rootView));
-    relay->connect([target = QPointer(controller.get())](qreal height) {
-        if (target) {
-            target->applyContentHeight(height);
-        }
-    });
-    controller->onDismiss = [target = QPointer(&model)] {
-        if (target) {
-            target->reset();
+HotKeyService::TriggerHandler AppDelegate::pressActionFor(const HotKeyBinding& binding)
+{
+    return [delegate = QPointer(this), binding](const QByteArray& activationToken) {
+        if (delegate) {
+            delegate->shortcutPressed(binding, activationToken);
         }
     };
-    return controller;
 }
 
 void AppDelegate::registerHotKey(const HotKeyBinding& binding)
 {
-    const QPointer<AppDelegate> delegate(this);
-    const auto pressActionFor = [delegate](const HotKeyBinding& pressed) {
-        return [delegate, pressed] {
-            if (delegate) {
-                delegate->shortcutPressed(pressed);
+    m_hotKeyService.registerBinding(
+        binding, pressActionFor(binding),
+        [delegate = QPointer(this), binding](const std::optional<HotKeyError>& refusal) {
+            if (!delegate) {
+                return;
             }
-        };
-    };
-    settings::HotKeyStatus status{binding, std::nullopt, binding};
-    try {
-        m_hotKeyService.registerBinding(binding, pressActionFor(binding));
-        m_hotKeyStatus.setStatus(status);
-        return;
-    } catch (const HotKeyError& error) {
-        logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %s. Falling back to "
-                     "the default (Option-Space).",
-                     binding.keyCode, binding.modifiers, error.description());
-        status.refusal = refusalOf(error);
-    }
-    try {
-        m_hotKeyService.registerBinding(HotKeyBinding::defaultBinding,
-                                        pressActionFor(HotKeyBinding::defaultBinding));
-        status.active = HotKeyBinding::defaultBinding;
-    } catch (const HotKeyError& error) {
-        logger.error("The default hotkey also failed to register: %s. The panel can no longer be "
-                     "summoned by keyboard.",
-                     error.description());
-        status.active = std::nullopt;
-    }
-    m_hotKeyStatus.setStatus(status);
+            if (!refusal) {
+                delegate->m_hotKeyStatus.setStatus({binding, std::nullopt, binding});
+                return;
+            }
+            // The description is ours, not the user's, and ends with its own full stop.
+            logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %{public}s "
+                         "Falling back to the default (Alt-Space).",
+                         binding.keyCode, binding.modifiers, refusal->description());
+            delegate->registerDefaultHotKey({binding, refusalOf(*refusal), std::nullopt});
+        });
 }
 
-void AppDelegate::shortcutPressed(const HotKeyBinding& binding)
+void AppDelegate::registerDefaultHotKey(settings::HotKeyStatus status)
+{
+    m_hotKeyService.registerBinding(
+        HotKeyBinding::defaultBinding, pressActionFor(HotKeyBinding::defaultBinding),
+        [delegate = QPointer(this), status](const std::optional<HotKeyError>& refusal) mutable {
+            if (!delegate) {
+                return;
+            }
+            if (refusal) {
+                logger.error("The default hotkey also failed to register: %{public}s The panel "
+                             "can no longer be summoned by keyboard.",
+                             refusal->description());
+            } else {
+                status.active = HotKeyBinding::defaultBinding;
+            }
+            delegate->m_hotKeyStatus.setStatus(status);
+            // Without the window the user would have no way to learn that no shortcut works,
+            // nor to choose another.
+            if (!status.active) {
+                delegate->openSettings();
+            }
+        });
+}
+
+void AppDelegate::shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken)
 {
     // While a new shortcut is being recorded, the keys of the one in force are a recording.
     if (m_settingsWindowController && m_settingsWindowController->recordShortcutPress(binding)) {
         return;
     }
-    panelController().toggle();
+    acceptLaunch({{}, activationToken});
+    m_panelController->toggle();
 }
 
 settings::SettingsWindowController& AppDelegate::settingsWindowController()
 {
     if (!m_settingsWindowController) {
-        m_settingsWindowController = std::make_unique<settings::SettingsWindowController>(
-            AppSettings::shared(), m_hotKeyStatus);
+        m_settingsWindowController =
+            std::make_unique<settings::SettingsWindowController>(m_settings, m_hotKeyStatus);
     }
     return *m_settingsWindowController;
 }
@@ -186,7 +178,7 @@ void AppDelegate::openSettings()
     // The window comes forward before the panel goes, so that the keyboard passes from one of
     // ours to the other, and stays there.
     settingsWindowController().show();
-    panelController().hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
+    m_panelController->hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
 }
 
 } // namespace vellumora

@@ -69,7 +69,7 @@ std::optional<QString> runtimeDirectory()
     return path;
 }
 
-Claim claim(const InstanceLocation& location, const ShowRequest& request, const Timeouts& timeouts)
+Claim claim(const InstanceLocation& location, const Request& request, const Timeouts& timeouts)
 {
     // Without the lock two starts at once could both find no instance and both listen.
     QLockFile lock(location.lockPath);
@@ -92,7 +92,13 @@ Claim claim(const InstanceLocation& location, const ShowRequest& request, const 
         return {ClaimOutcome::failed, nullptr,
                 QStringLiteral("%1 cannot be reached or belongs to another user")
                     .arg(location.socketPath)};
+    case ForwardResult::notEnded:
+        return {ClaimOutcome::failed, nullptr,
+                QStringLiteral("the running Vellumora was asked to quit but did not end in time")};
     case ForwardResult::noInstance: break;
+    }
+    if (request.command == Command::quit) {
+        return {ClaimOutcome::notRunning, nullptr, {}};
     }
 
     // What is left at the path belongs to a process that died without closing it.

@@ -46,6 +46,8 @@ enum class ClaimOutcome {
     failed,
     // The socket cannot be set up here: the start goes on without single-instance service.
     standalone,
+    // No instance runs, and the request was to quit one: there is nothing to do.
+    notRunning,
 };
 
 struct Claim {
@@ -55,8 +57,9 @@ struct Claim {
 };
 
 // Decides, under the lock, whether this start is the instance: forwards `request` to a running
-// instance, or else removes a socket left by a process that died and listens in its place.
-[[nodiscard]] Claim claim(const InstanceLocation& location, const ShowRequest& request,
+// instance, or else removes a socket left by a process that died and listens in its place. A
+// request to quit never makes this start the instance.
+[[nodiscard]] Claim claim(const InstanceLocation& location, const Request& request,
                           const Timeouts& timeouts = {});
 
 } // namespace vellumora::single_instance

@@ -17,7 +17,7 @@ int remainingMilliseconds(const QDeadlineTimer& deadline)
 
 } // namespace
 
-ForwardResult forwardRequest(const QString& socketPath, const ShowRequest& request,
+ForwardResult forwardRequest(const QString& socketPath, const Request& request,
                              std::chrono::milliseconds timeout)
 {
     const QDeadlineTimer deadline(timeout);
@@ -46,7 +46,16 @@ ForwardResult forwardRequest(const QString& socketPath, const ShowRequest& reque
         }
         answer += socket.read(expected.size() - answer.size());
     }
-    return answer == expected ? ForwardResult::acknowledged : ForwardResult::noAnswer;
+    if (answer != expected) {
+        return ForwardResult::noAnswer;
+    }
+    // The instance closes the connection only as it ends; by then it has released the shortcut
+    // and the socket, so that a start right after this one becomes the next instance.
+    if (request.command == Command::quit && socket.state() != QLocalSocket::UnconnectedState &&
+        !socket.waitForDisconnected(remainingMilliseconds(deadline))) {
+        return ForwardResult::notEnded;
+    }
+    return ForwardResult::acknowledged;
 }
 
 } // namespace vellumora::single_instance

@@ -1,30 +1,78 @@
 #include "app/SingleInstanceProtocol.h"
 
+#include <QList>
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace vellumora::single_instance {
 
 namespace {
 
-constexpr QByteArrayView showVerb = "SHOW";
+constexpr std::array<std::pair<Command, QByteArrayView>, 4> verbs{{
+    {Command::show, "SHOW"},
+    {Command::toggle, "TOGGLE"},
+    {Command::settings, "SETTINGS"},
+    {Command::quit, "QUIT"},
+}};
+
+constexpr QByteArrayView startupIdKey = "startup-id=";
+constexpr QByteArrayView activationTokenKey = "activation-token=";
+
+QByteArrayView verbOf(Command command)
+{
+    const auto* const found = std::find_if(
+        verbs.begin(), verbs.end(), [command](const auto& verb) { return verb.first == command; });
+    return found->second;
+}
+
+std::optional<Command> commandOf(QByteArrayView word)
+{
+    const auto* const found = std::find_if(
+        verbs.begin(), verbs.end(), [word](const auto& verb) { return verb.second == word; });
+    if (found == verbs.end()) {
+        return std::nullopt;
+    }
+    return found->first;
+}
+
+// Reads "<key><value>" from the front of `fields` into `value` when the next field has that key.
+// False for a field with the key but no carriable value.
+bool takeField(QList<QByteArray>& fields, QByteArrayView key, QByteArray& value)
+{
+    if (fields.isEmpty() || !fields.front().startsWith(key)) {
+        return true;
+    }
+    const QByteArray carried = fields.takeFirst().sliced(key.size());
+    if (!isCarriableValue(carried)) {
+        return false;
+    }
+    value = carried;
+    return true;
+}
 
 } // namespace
 
-bool isCarriableStartupId(QByteArrayView startupId)
+bool isCarriableValue(QByteArrayView value)
 {
-    // The verb, a space and the newline share the limit with the id.
-    const qsizetype room = maximumRequestSize - showVerb.size() - 2;
-    return !startupId.isEmpty() && startupId.size() <= room &&
-           std::all_of(startupId.begin(), startupId.end(),
+    return !value.isEmpty() && value.size() < maximumRequestSize &&
+           std::all_of(value.begin(), value.end(),
                        [](char byte) { return byte > ' ' && byte <= '~'; });
 }
 
-QByteArray encodeRequest(const ShowRequest& request)
+QByteArray encodeRequest(const Request& request)
 {
-    QByteArray line = showVerb.toByteArray();
-    if (isCarriableStartupId(request.startupId)) {
-        line += ' ' + request.startupId;
-    }
+    QByteArray line = verbOf(request.command).toByteArray();
+    const auto append = [&line](QByteArrayView key, const QByteArray& value) {
+        // The field's space and the final newline count against the limit too.
+        if (isCarriableValue(value) &&
+            line.size() + 1 + key.size() + value.size() + 1 <= maximumRequestSize) {
+            line += ' ' + key.toByteArray() + value;
+        }
+    };
+    append(startupIdKey, request.startupId);
+    append(activationTokenKey, request.activationToken);
     return line + '\n';
 }
 
@@ -42,23 +90,22 @@ ParseResult parseRequest(QByteArrayView received)
     if (newline != received.size() - 1) {
         return {ParseStatus::malformed, {}};
     }
-    const QByteArrayView line = received.first(newline);
-    if (line == showVerb) {
-        return {ParseStatus::complete, {}};
-    }
-    if (!line.startsWith(showVerb) || line.at(showVerb.size()) != ' ') {
+    // Splitting keeps empty fields, so a doubled or trailing space makes the request malformed.
+    QList<QByteArray> fields = received.first(newline).toByteArray().split(' ');
+    const std::optional<Command> command =
+        fields.isEmpty() ? std::nullopt : commandOf(fields.takeFirst());
+    Request request;
+    if (!command || !takeField(fields, startupIdKey, request.startupId) ||
+        !takeField(fields, activationTokenKey, request.activationToken) || !fields.isEmpty()) {
         return {ParseStatus::malformed, {}};
     }
-    const QByteArrayView startupId = line.sliced(showVerb.size() + 1);
-    if (!isCarriableStartupId(startupId)) {
-        return {ParseStatus::malformed, {}};
-    }
-    return {ParseStatus::complete, ShowRequest{startupId.toByteArray()}};
+    request.command = *command;
+    return {ParseStatus::complete, request};
 }
 
 QByteArray acknowledgement()
 {
-    return QByteArrayLiteral("SHOWN\n");
+    return QByteArrayLiteral("DONE\n");
 }
 
 } // namespace vellumora::single_instance

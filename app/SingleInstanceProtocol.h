@@ -5,25 +5,39 @@
 
 namespace vellumora::single_instance {
 
-// What a second start of the application asks of the running one: show the lookup panel. It
-// carries the launcher's startup notification id when the second start was given one, so that
-// the running instance can activate its window with the time of the user's action.
-struct ShowRequest {
-    QByteArray startupId;
-
-    bool operator==(const ShowRequest&) const = default;
+// What another start of the application asks of the running one.
+enum class Command {
+    show,     // show the lookup panel (a start without options asks for this)
+    toggle,   // show the lookup panel, or hide it when it is visible
+    settings, // bring the settings window forward
+    quit,     // end, as SIGTERM does
 };
 
-// A request is one line of text: "SHOW" or "SHOW <startup id>", ended by a newline, at most
-// this many bytes with the newline. One request per connection; the running instance answers
-// with the acknowledgement line once it has acted on it.
+// A command with what the desktop gave the start that sends it, so that the running instance may
+// take the keyboard for the user's action: the launcher's startup notification id
+// (DESKTOP_STARTUP_ID) and an activation token (XDG_ACTIVATION_TOKEN). Either may be empty.
+struct Request {
+    Command command = Command::show;
+    QByteArray startupId;
+    QByteArray activationToken;
+
+    bool operator==(const Request&) const = default;
+};
+
+// A request is one line of text: the command's word ("SHOW", "TOGGLE", "SETTINGS" or "QUIT"),
+// then " startup-id=<id>" and " activation-token=<token>" when present, in this order, ended by
+// a newline, at most this many bytes with the newline. One request per connection; the running
+// instance answers with the acknowledgement line once it has acted on it. After "QUIT" it keeps
+// the connection open until it ends, so that the asking start can wait for that.
 inline constexpr qsizetype maximumRequestSize = 1024;
 
-// True for an id the protocol can carry: printable ASCII without spaces, short enough to fit.
-[[nodiscard]] bool isCarriableStartupId(QByteArrayView startupId);
+// True for a value the protocol can carry: printable ASCII without spaces, short enough to fit
+// a request on its own.
+[[nodiscard]] bool isCarriableValue(QByteArrayView value);
 
-// The request as sent. An id that cannot be carried is left out: the panel is still shown.
-[[nodiscard]] QByteArray encodeRequest(const ShowRequest& request);
+// The request as sent. A value that cannot be carried, or that no longer fits beside the others,
+// is left out: the command is still acted on.
+[[nodiscard]] QByteArray encodeRequest(const Request& request);
 
 enum class ParseStatus {
     incomplete, // no newline yet, and room for more
@@ -34,7 +48,7 @@ enum class ParseStatus {
 
 struct ParseResult {
     ParseStatus status = ParseStatus::incomplete;
-    ShowRequest request;
+    Request request;
 };
 
 // Reads everything received on one connection so far.

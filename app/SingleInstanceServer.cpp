@@ -23,6 +23,22 @@ void drop(QLocalSocket* socket)
     socket->deleteLater();
 }
 
+void logReceived(Command command)
+{
+    switch (command) {
+    case Command::show:
+        logger.info("Another start of Vellumora asked to show the lookup panel.");
+        return;
+    case Command::toggle:
+        logger.info("Another start of Vellumora asked to show or hide the lookup panel.");
+        return;
+    case Command::settings:
+        logger.info("Another start of Vellumora asked to open the settings.");
+        return;
+    case Command::quit: logger.info("Another start of Vellumora asked it to quit."); return;
+    }
+}
+
 } // namespace
 
 SingleInstanceServer::SingleInstanceServer(std::chrono::milliseconds readTimeout, QObject* parent)
@@ -94,13 +110,19 @@ void SingleInstanceServer::serve(QLocalSocket* socket)
             break;
         case ParseStatus::complete:
             finishReading();
-            logger.info("Another start of Vellumora asked to show the lookup panel.");
-            if (server && server->m_onShowRequest) {
-                server->m_onShowRequest(result.request);
+            logReceived(result.request.command);
+            if (server && server->m_onRequest) {
+                server->m_onRequest(result.request);
             }
-            // Written before the socket goes: disconnecting flushes what is pending.
             socket->write(acknowledgement());
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (result.request.command == Command::quit) {
+                // Sent now, since the event loop may not turn again; the connection stays open
+                // until this process ends, which is what the asking start waits for.
+                socket->flush();
+                return;
+            }
+            // Written before the socket goes: disconnecting flushes what is pending.
             socket->disconnectFromServer();
             return;
         }

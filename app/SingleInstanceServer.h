@@ -12,8 +12,8 @@ class QLocalSocket;
 namespace vellumora::single_instance {
 
 // The running instance's end of the single-instance socket: accepts connections from processes
-// of the same user only, reads one bounded request from each within a time limit, hands a show
-// request to `onShowRequest` and acknowledges it. Anything else — another user, a malformed or
+// of the same user only, reads one bounded request from each within a time limit, hands it to
+// `onRequest` and acknowledges it. Anything else — another user, a malformed or
 // oversized request, a client that stays silent or leaves half-way — is logged and dropped, so
 // no client can hold up the main thread or make it keep more than one request's bytes.
 // Main thread only. Closing (or destroying) it removes the socket file.
@@ -21,7 +21,7 @@ class SingleInstanceServer final : public QObject {
     Q_OBJECT
 
 public:
-    using ShowRequestHandler = std::function<void(const ShowRequest&)>;
+    using RequestHandler = std::function<void(const Request&)>;
 
     explicit SingleInstanceServer(std::chrono::milliseconds readTimeout, QObject* parent = nullptr);
     SingleInstanceServer(const SingleInstanceServer&) = delete;
@@ -36,7 +36,7 @@ public:
     void close();
 
     // Called on the main thread for each valid request, before it is acknowledged.
-    void setOnShowRequest(ShowRequestHandler handler) { m_onShowRequest = std::move(handler); }
+    void setOnRequest(RequestHandler handler) { m_onRequest = std::move(handler); }
 
 private:
     void acceptPendingConnections();
@@ -44,7 +44,7 @@ private:
 
     QLocalServer m_server;
     std::chrono::milliseconds m_readTimeout;
-    ShowRequestHandler m_onShowRequest;
+    RequestHandler m_onRequest;
 };
 
 } // namespace vellumora::single_instance

@@ -1,16 +1,18 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/DesktopSession.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/TrayIcon.h"
 #include "hotkey/PlatformKeyNames.h"
 #include "platform/log/Log.h"
 #include "platform/x11/X11DisplayProbe.h"
-#include "platform/x11/X11HotKeyPlatform.h"
-#include "platform/x11/X11StartupNotification.h"
-#include "platform/x11/X11UserTime.h"
+#include "settings/AppSettings.h"
+#include "vellumora/BuildInfo.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QSettings>
+#include <QStringList>
 #include <QSystemTrayIcon>
 #include <cstdio>
 #include <memory>
@@ -20,8 +22,7 @@ namespace {
 const vellumora::log::Logger logger("SingleInstance");
 
 // Becomes the instance for this user and display, or hands `request` to the one that runs.
-vellumora::single_instance::Claim
-claimInstance(const vellumora::single_instance::ShowRequest& request)
+vellumora::single_instance::Claim claimInstance(const vellumora::single_instance::Request& request)
 {
     namespace single_instance = vellumora::single_instance;
     const std::optional<QString> directory = single_instance::runtimeDirectory();
@@ -33,19 +34,72 @@ claimInstance(const vellumora::single_instance::ShowRequest& request)
                                   request);
 }
 
-// A launcher's start of ours, first or forwarded: the panel may take the focus for the user's
-// action that made it, and the launcher's busy feedback ends, since no window shows at once.
-void acceptStartup(const QByteArray& startupId)
+// What a start asks of the running instance, or of itself once it runs: a start without
+// options shows the panel of the one that runs, and nothing of its own.
+vellumora::single_instance::Command commandFor(vellumora::CommandLineAction action)
 {
-    if (startupId.isEmpty()) {
-        return;
+    using vellumora::CommandLineAction;
+    using vellumora::single_instance::Command;
+    switch (action) {
+    case CommandLineAction::toggle: return Command::toggle;
+    case CommandLineAction::settings: return Command::settings;
+    case CommandLineAction::quit: return Command::quit;
+    case CommandLineAction::start:
+    case CommandLineAction::show:
+    case CommandLineAction::help:
+    case CommandLineAction::version: break;
     }
-    if (const std::optional<unsigned long> time = vellumora::x11::startupTime(startupId)) {
-        vellumora::x11::noteUserInputTime(*time);
+    return Command::show;
+}
+
+// The log line when the running instance has acted on this start's request, and the start of
+// the sentence that says it could not be asked.
+struct ForwardingTexts {
+    const char* forwarded;
+    const char* failed;
+};
+
+ForwardingTexts forwardingTexts(vellumora::CommandLineAction action)
+{
+    using vellumora::CommandLineAction;
+    switch (action) {
+    case CommandLineAction::toggle:
+        return {"Vellumora is already running; it was asked to show or hide the lookup panel.",
+                "Vellumora could not show or hide the lookup panel"};
+    case CommandLineAction::show:
+        return {"Vellumora is already running; it was asked to show the lookup panel.",
+                "Vellumora could not show the lookup panel"};
+    case CommandLineAction::settings:
+        return {"Vellumora is already running; it was asked to open the settings.",
+                "Vellumora could not open the settings"};
+    case CommandLineAction::quit:
+        return {"The running Vellumora has quit.", "Vellumora could not be asked to quit"};
+    case CommandLineAction::start:
+    case CommandLineAction::help:
+    case CommandLineAction::version: break;
     }
-    const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 != nullptr && x11->display() != nullptr) {
-        vellumora::x11::completeStartup(x11->display(), startupId);
+    return {"Vellumora is already running; it was asked to show the lookup panel.",
+            "Vellumora did not start"};
+}
+
+// Logs and prints why this start cannot do what it was asked; the exit status for that.
+int reportFailure(const char* failure, const QString& reason)
+{
+    logger.error("%{public}s: %{public}s.", failure, reason);
+    std::fprintf(stderr, "%s: %s.\n", failure, qPrintable(reason));
+    return 1;
+}
+
+// Carries out what another start asked of this instance.
+void actOn(const vellumora::single_instance::Request& request, vellumora::AppDelegate& delegate)
+{
+    // Whatever it asks, the launcher that made that start stops its busy feedback.
+    delegate.acceptLaunch({request.startupId, request.activationToken});
+    switch (request.command) {
+    case vellumora::single_instance::Command::show: delegate.showPanel(); return;
+    case vellumora::single_instance::Command::toggle: delegate.togglePanel(); return;
+    case vellumora::single_instance::Command::settings: delegate.openSettings(); return;
+    case vellumora::single_instance::Command::quit: QCoreApplication::quit(); return;
     }
 }
 
@@ -53,6 +107,25 @@ void acceptStartup(const QByteArray& startupId)
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) {
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    }
+    const vellumora::CommandLine commandLine = vellumora::parseCommandLine(arguments);
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "vellumora: %s\n\n%s", qPrintable(commandLine.error),
+                     qPrintable(vellumora::commandLineUsage()));
+        return 2;
+    }
+    switch (commandLine.action) {
+    case vellumora::CommandLineAction::help:
+        std::fputs(qPrintable(vellumora::commandLineUsage()), stdout);
+        return 0;
+    case vellumora::CommandLineAction::version:
+        std::printf("Vellumora %s\n", vellumora::build::version);
+        return 0;
+    default: break;
+    }
     // The toolkit would abort with a message about platform plugins; say what is missing.
     if (!vellumora::x11::displayIsReachable()) {
         std::fputs("Vellumora needs a graphical desktop session, but no X display could be "
@@ -60,8 +133,10 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
-    // Read before the toolkit, which takes it out of the environment for its own first window.
-    const vellumora::single_instance::ShowRequest showRequest{qgetenv("DESKTOP_STARTUP_ID")};
+    // Read before the toolkit, which takes them out of the environment for its own first window.
+    const vellumora::single_instance::Request request{commandFor(commandLine.action),
+                                                      qgetenv("DESKTOP_STARTUP_ID"),
+                                                      qgetenv("XDG_ACTIVATION_TOKEN")};
 
     QApplication application(argc, argv);
     // An accessory application: no main window, and hiding the panel must not end the run.
@@ -69,19 +144,27 @@ int main(int argc, char** argv)
     vellumora::PlatformKeyNameTranslator keyNames;
     QApplication::installTranslator(&keyNames);
 
-    // Before anything grabs the shortcut: a second start only asks the first to show its panel.
-    vellumora::single_instance::Claim instance = claimInstance(showRequest);
+    // Before anything grabs the shortcut: a second start only asks the first to act.
+    vellumora::single_instance::Claim instance = claimInstance(request);
+    const ForwardingTexts texts = forwardingTexts(commandLine.action);
     switch (instance.outcome) {
     case vellumora::single_instance::ClaimOutcome::forwarded:
-        logger.info("Vellumora is already running; it was asked to show the lookup panel.");
+        logger.info(texts.forwarded);
+        return 0;
+    case vellumora::single_instance::ClaimOutcome::notRunning:
+        logger.info("Vellumora is not running; there is nothing to quit.");
+        std::fputs("Vellumora is not running; there is nothing to quit.\n", stderr);
         return 0;
     case vellumora::single_instance::ClaimOutcome::failed:
-        logger.error("Vellumora did not start: %s.", instance.reason);
-        std::fprintf(stderr, "Vellumora did not start: %s.\n", qPrintable(instance.reason));
-        return 1;
+        return reportFailure(texts.failed, instance.reason);
     case vellumora::single_instance::ClaimOutcome::standalone:
+        // Without the socket no running instance can be reached, nor told to quit.
+        if (request.command == vellumora::single_instance::Command::quit) {
+            return reportFailure(texts.failed, instance.reason);
+        }
         // Better one instance too many than none the user can reach.
-        logger.error("Starting without the check for a running Vellumora: %s.", instance.reason);
+        logger.error("Starting without the check for a running Vellumora: %{public}s.",
+                     instance.reason);
         std::fprintf(stderr, "Starting without the check for a running Vellumora: %s.\n",
                      qPrintable(instance.reason));
         break;
@@ -89,15 +172,15 @@ int main(int argc, char** argv)
     }
 
     const vellumora::TerminationSignals terminationSignals;
-    vellumora::X11HotKeyPlatform hotKeyPlatform;
-    vellumora::AppDelegate delegate(hotKeyPlatform);
+    const std::unique_ptr<QSettings> userConfiguration = vellumora::userConfiguration();
+    vellumora::AppSettings settings(*userConfiguration);
+    vellumora::AppDelegate delegate(vellumora::chooseDesktopServices(), settings);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &vellumora::AppDelegate::applicationWillTerminate);
     if (instance.server) {
-        instance.server->setOnShowRequest(
-            [&delegate](const vellumora::single_instance::ShowRequest& request) {
-                acceptStartup(request.startupId);
-                delegate.showPanel();
+        instance.server->setOnRequest(
+            [&delegate](const vellumora::single_instance::Request& received) {
+                actOn(received, delegate);
             });
         // After the shortcut is released: a start from then on is the next instance.
         QObject::connect(&application, &QCoreApplication::aboutToQuit, instance.server.get(),
@@ -111,7 +194,12 @@ int main(int argc, char** argv)
         trayIcon->show();
     }
     delegate.applicationDidFinishLaunching();
-    acceptStartup(showRequest.startupId);
+    // A start that was to act on an instance, and found none, acts on itself.
+    if (commandLine.action != vellumora::CommandLineAction::start) {
+        actOn(request, delegate);
+    } else {
+        delegate.acceptLaunch({request.startupId, request.activationToken});
+    }
 
     QApplication::exec();
     return 0;

@@ -230,7 +230,9 @@ DictionaryStore::Backend DictionaryStore::openBackend(const std::optional<QStrin
     const std::optional<QString> path =
         databasePath ? databasePath : resources::locate(resourceName);
     if (!path) {
-        return Unavailable{QStringLiteral("Dictionary.sqlite3 was not found in the main bundle.")};
+        return Unavailable{
+            QStringLiteral("%1 was not found in %2.")
+                .arg(resourceName, resources::searchedFolders().join(QStringLiteral(" or ")))};
     }
     auto opened = openDatabase(*path);
     if (auto* reason = std::get_if<QString>(&opened)) {

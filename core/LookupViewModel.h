@@ -3,8 +3,8 @@
 #include "core/CopyTarget.h"
 #include "core/LookupResult.h"
 #include "core/LookupService.h"
-#include "core/Pasteboard.h"
 #include "core/Phase.h"
+#include "platform/desktop/Pasteboard.h"
 #include "platform/tasks/Sleep.h"
 #include "platform/tasks/Task.h"
 

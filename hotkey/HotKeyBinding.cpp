@@ -1,6 +1,6 @@
 #include "hotkey/HotKeyBinding.h"
 
-#include "hotkey/KeyNames.h"
+#include "hotkey/KeyTable.h"
 
 #include <array>
 #include <utility>

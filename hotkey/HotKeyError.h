@@ -1,35 +1,34 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <exception>
 
 namespace vellumora {
 
-// Why a shortcut could not be registered. Thrown by HotKeyService; its one caller logs the
+// Why a shortcut could not be registered, as HotKeyService reports it; its one caller logs the
 // description and falls back to another shortcut. Never shown in the user interface.
-class HotKeyError : public std::exception {
+class HotKeyError {
 public:
     enum class Kind { registrationFailed, invalidModifiers };
 
-    // The platform refused the combination with `status` (non-zero).
-    [[nodiscard]] static HotKeyError registrationFailed(std::int32_t status);
+    // The platform refused the combination with `status` (non-zero); `description` says which
+    // shortcut and why, as a whole sentence.
+    [[nodiscard]] static HotKeyError registrationFailed(std::int32_t status, QString description);
     // The binding has none of the four modifiers, or a modifier key as its key.
     [[nodiscard]] static HotKeyError invalidModifiers();
 
     [[nodiscard]] Kind kind() const noexcept { return m_kind; }
     // The platform's status for registrationFailed; 0 for invalidModifiers.
     [[nodiscard]] std::int32_t status() const noexcept { return m_status; }
+    // One or more sentences for the log, with the platform's key names.
     [[nodiscard]] QString description() const;
-    [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 
 private:
-    HotKeyError(Kind kind, std::int32_t status);
+    HotKeyError(Kind kind, std::int32_t status, QString refusal);
 
     Kind m_kind;
     std::int32_t m_status;
-    QByteArray m_what;
+    QString m_refusal;
 };
 
 } // namespace vellumora

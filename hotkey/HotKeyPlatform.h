@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <variant>
@@ -9,6 +11,12 @@ namespace vellumora {
 // What the hot-key service needs of the desktop: system-wide key combinations whose presses are
 // reported on the main thread, whichever application is in front. Implemented for X11 in
 // platform/x11 and by a fake in the tests. Used on the main thread only.
+//
+// A desktop may decide about a combination at once (an X server grants or refuses a key grab
+// before the request returns) or later (a desktop portal answers over D-Bus, perhaps after
+// asking the user, and may bind other keys than those asked for). The interface serves both:
+// registerHotKey returns at once, and the outcome follows through a callback, which a desktop
+// that decides at once calls before returning. Callers write one code path for both.
 class HotKeyPlatform {
 public:
     // 0 for success; anything else is the platform's reason for a refusal.
@@ -22,9 +30,17 @@ public:
         friend bool operator==(const HotKeyID&, const HotKeyID&) = default;
     };
 
+    // One press of a hot key. `activationToken` is what the desktop hands along for the window
+    // that the press brings up to take the focus with (a portal's activation token); empty where
+    // the desktop has none, as on X, where the time of the press serves instead.
+    struct Press {
+        HotKeyID id;
+        QByteArray activationToken;
+    };
+
     // Called on the main thread, from the platform's event dispatch, for each press of any hot
     // key of the application.
-    using PressHandler = std::function<void(HotKeyID)>;
+    using PressHandler = std::function<void(const Press&)>;
 
     // Something registered with the platform, undone when this goes: an installed press handler
     // or a registered hot key. Move-only; an undo that runs after its platform has gone does
@@ -44,8 +60,15 @@ public:
         std::function<void()> m_undo;
     };
 
-    // The registration, or the non-zero status with which the platform refused it.
-    using RegisterResult = std::variant<Registration, Status>;
+    // The combination is in force. `trigger` is the desktop's own description of the keys
+    // that now trigger it ("Alt+Space", or what the user chose instead when the desktop asked);
+    // empty where the desktop binds exactly the keys requested and has nothing to add.
+    struct Bound {
+        QString trigger;
+    };
+    // What became of a request: Bound, or the non-zero status with which the desktop refused.
+    using Outcome = std::variant<Bound, Status>;
+    using OutcomeHandler = std::function<void(const Outcome&)>;
 
     HotKeyPlatform() = default;
     HotKeyPlatform(const HotKeyPlatform&) = delete;
@@ -56,11 +79,21 @@ public:
     // registration goes.
     [[nodiscard]] virtual Registration installPressHandler(PressHandler handler) = 0;
 
-    // Makes the key at `keyCode` (a virtual key code) with exactly the modifiers in `modifiers`
-    // (the four modifier bits of HotKeyBinding) a system-wide hot key whose presses carry `id`.
-    // Caps Lock and Num Lock do not get in the way. A refusal leaves nothing registered.
-    [[nodiscard]] virtual RegisterResult registerHotKey(std::uint32_t keyCode,
-                                                        std::uint32_t modifiers, HotKeyID id) = 0;
+    // Asks the desktop to make the key at `keyCode` (a virtual key code) with exactly the
+    // modifiers in `modifiers` (the four modifier bits of HotKeyBinding) a system-wide hot key
+    // whose presses carry `id`; Caps Lock and Num Lock do not get in the way. Returns at once
+    // with a registration that holds the request and, once granted, the hot key: dropping it
+    // withdraws either. `onOutcome` is called exactly once, on the main thread, unless the
+    // registration is dropped before: by a desktop that decides at once before this returns,
+    // otherwise when the desktop answers. A refusal leaves nothing registered.
+    [[nodiscard]] virtual Registration registerHotKey(std::uint32_t keyCode,
+                                                      std::uint32_t modifiers, HotKeyID id,
+                                                      OutcomeHandler onOutcome) = 0;
+
+    // Why the platform refused a hot key with `status`, in its own terms, as the rest of a
+    // sentence that begins with the shortcut's name: "is already grabbed by another X client
+    // (BadAccess)". For the log of an administrator, not for the user interface.
+    [[nodiscard]] virtual QString describeRefusal(Status status) const = 0;
 };
 
 } // namespace vellumora

@@ -1,6 +1,7 @@
 #include "hotkey/HotKeyService.h"
 
 #include "hotkey/HotKeyError.h"
+#include "hotkey/PlatformKeyNames.h"
 #include "platform/tasks/MainThread.h"
 
 #include <QtGlobal>
@@ -12,18 +13,18 @@ namespace vellumora {
 namespace {
 
 // Moves a press out of the platform's event dispatch into a later turn of the main thread.
-HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<std::function<void()>> onTrigger)
+HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<HotKeyService::TriggerHandler> onTrigger)
 {
-    return [onTrigger = std::move(onTrigger)](HotKeyPlatform::HotKeyID pressed) {
+    return [onTrigger = std::move(onTrigger)](const HotKeyPlatform::Press& pressed) {
         Q_ASSERT(isOnMainThread());
         runOnMainThreadLater([onTrigger, pressed] {
-            const std::shared_ptr<std::function<void()>> current = onTrigger.lock();
-            if (current == nullptr || pressed.id != HotKeyService::instanceID || !*current) {
+            const std::shared_ptr<HotKeyService::TriggerHandler> current = onTrigger.lock();
+            if (current == nullptr || pressed.id.id != HotKeyService::instanceID || !*current) {
                 return;
             }
             // A copy, because the callback may register again and so replace itself.
-            const std::function<void()> callback = *current;
-            callback();
+            const HotKeyService::TriggerHandler callback = *current;
+            callback(pressed.activationToken);
         });
     };
 }
@@ -32,7 +33,7 @@ HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<std::function<void()>> o
 
 HotKeyService::HotKeyService(HotKeyPlatform& platform)
     : m_platform(platform)
-    , m_onTrigger(std::make_shared<std::function<void()>>())
+    , m_onTrigger(std::make_shared<TriggerHandler>())
 {
 }
 
@@ -41,28 +42,52 @@ HotKeyService::~HotKeyService()
     unregister();
 }
 
-void HotKeyService::registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger)
+void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler onTrigger,
+                                    OutcomeHandler onOutcome)
 {
     if (!binding.isValid()) {
-        throw HotKeyError::invalidModifiers();
+        if (onOutcome) {
+            onOutcome(HotKeyError::invalidModifiers());
+        }
+        return;
     }
     unregister();
     *m_onTrigger = std::move(onTrigger);
     m_handler.emplace(m_platform.installPressHandler(deliveringTo(m_onTrigger)));
 
-    HotKeyPlatform::RegisterResult result = m_platform.registerHotKey(
-        binding.keyCode, binding.modifiers & modifierMask, {signature, instanceID});
-    if (auto* const registration = std::get_if<HotKeyPlatform::Registration>(&result)) {
-        m_hotKey.emplace(std::move(*registration));
-        return;
+    const std::uint64_t request = m_requests;
+    HotKeyPlatform::Registration registration = m_platform.registerHotKey(
+        binding.keyCode, binding.modifiers & modifierMask, {signature, instanceID},
+        [this, request, binding,
+         onOutcome = std::move(onOutcome)](const HotKeyPlatform::Outcome& outcome) {
+            if (request != m_requests) {
+                return;
+            }
+            std::optional<HotKeyError> refusal;
+            if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
+                // Nothing is bound; the request itself goes with the next registration.
+                m_handler.reset();
+                *m_onTrigger = nullptr;
+                refusal = HotKeyError::registrationFailed(
+                    *status, withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
+                                 m_platform.describeRefusal(*status) + QLatin1Char('.'));
+            } else {
+                m_isRegistered = true;
+            }
+            if (onOutcome) {
+                onOutcome(refusal);
+            }
+        });
+    // An outcome given at once may have registered again, which this request must not undo.
+    if (request == m_requests) {
+        m_hotKey.emplace(std::move(registration));
     }
-    m_handler.reset();
-    *m_onTrigger = nullptr;
-    throw HotKeyError::registrationFailed(std::get<HotKeyPlatform::Status>(result));
 }
 
 void HotKeyService::unregister()
 {
+    ++m_requests;
+    m_isRegistered = false;
     m_hotKey.reset();
     m_handler.reset();
     *m_onTrigger = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hotkey/HotKeyBinding.h"
+#include "hotkey/HotKeyError.h"
 #include "hotkey/HotKeyPlatform.h"
 
 #include <cstdint>
@@ -26,26 +27,42 @@ public:
     HotKeyService& operator=(const HotKeyService&) = delete;
     ~HotKeyService();
 
+    // Told how a registration ended: nothing when the shortcut is in force, else why not.
+    using OutcomeHandler = std::function<void(const std::optional<HotKeyError>& refusal)>;
+
     // Makes `binding` the one registered shortcut and `onTrigger` the callback for its presses,
     // each delivered as a later unit of work on the main thread to the callback in force then.
-    // Throws HotKeyError: invalidModifiers for a binding that is not valid, with the earlier
-    // registration still in force; registrationFailed with the platform's status when the
-    // platform refuses, leaving the service unregistered.
-    void registerBinding(const HotKeyBinding& binding, std::function<void()> onTrigger);
+    // `onOutcome` (which may be empty) learns the result once the desktop has decided, before
+    // this returns where it decides at once: invalidModifiers for a binding that is not valid,
+    // with the earlier registration still in force; registrationFailed with the platform's
+    // status and reason when the desktop refuses, leaving the service unregistered. It may
+    // register again. Registering again or unregistering before the desktop has answered
+    // withdraws the request, whose outcome is then never reported.
+    // Receives each press with the desktop's activation token for it (empty where it has none).
+    using TriggerHandler = std::function<void(const QByteArray& activationToken)>;
+
+    void registerBinding(const HotKeyBinding& binding, TriggerHandler onTrigger,
+                         OutcomeHandler onOutcome = {});
 
     // Removes the registration, if any. No press is delivered afterwards: one that arrived
     // earlier and has not run yet finds no callback in force.
     void unregister();
 
-    [[nodiscard]] bool isRegistered() const noexcept { return m_hotKey.has_value(); }
+    // True once the desktop has put the registered shortcut in force.
+    [[nodiscard]] bool isRegistered() const noexcept { return m_isRegistered; }
 
 private:
     HotKeyPlatform& m_platform;
+    // The request or, once granted, the hot key.
     std::optional<HotKeyPlatform::Registration> m_hotKey;
+    bool m_isRegistered = false;
+    // Counts the requests, so that an answer to one that was withdrawn or replaced meanwhile is
+    // recognised and left alone.
+    std::uint64_t m_requests = 0;
     std::optional<HotKeyPlatform::Registration> m_handler;
     // Shared with the scheduled deliveries, which read the callback only when they run and find
     // nothing once the service is gone.
-    std::shared_ptr<std::function<void()>> m_onTrigger;
+    std::shared_ptr<TriggerHandler> m_onTrigger;
 };
 
 } // namespace vellumora

@@ -15,6 +15,8 @@ packages=(
     trans-de-en
     # desktop tests: a real X server, key presses, the clipboard
     xvfb xauth xdotool xclip x11-utils
+    # desktop tests: changing the keyboard map under the running application
+    x11-xserver-utils
     # checking the installed launcher entry
     desktop-file-utils
     # Wayland tests: a headless compositor, key presses, the clipboard, Qt's Wayland platform,

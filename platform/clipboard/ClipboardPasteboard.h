@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Pasteboard.h"
+#include "platform/desktop/Pasteboard.h"
 
 namespace vellumora {
 

@@ -55,7 +55,8 @@ Argument toArgument(Number number)
 }
 
 // The log of one component, named by its category. Formats are printf-style with %s for texts
-// and %d, %u, %ld for numbers.
+// (redacted in the persistent log; %{public}s for a text of the program's own, such as an
+// error's description) and %d, %u, %ld for numbers.
 class Logger {
 public:
     explicit Logger(const char* category)

@@ -15,8 +15,9 @@ struct FormattedMessage {
 };
 
 // Fills the conversions of `format` (%s, %d, %i, %u with the length modifiers l, ll, z, and %%)
-// from `arguments` in order. A conversion without an argument stays as written; an argument of
-// the other kind is shown as it is rather than reinterpreted.
+// from `arguments` in order. A text is redacted unless its conversion is written %{public}s. A
+// conversion without an argument stays as written; an argument of the other kind is shown as it is
+// rather than reinterpreted.
 FormattedMessage formatMessage(const char* format, std::span<const Argument> arguments);
 
 } // namespace vellumora::log

@@ -6,20 +6,42 @@
 
 namespace vellumora::resources {
 
-std::optional<QString> directory()
+namespace {
+
+// Where the resources may be, in the order they are tried.
+QStringList candidateFolders()
 {
     if (QCoreApplication::instance() == nullptr) {
-        return std::nullopt;
+        return {};
     }
     const QDir executableDirectory(QCoreApplication::applicationDirPath());
-    for (const QString& candidate :
-         {QStringLiteral("../resources"), QStringLiteral("../share/vellumora")}) {
-        const QFileInfo folder(executableDirectory.filePath(candidate));
+    return {QDir::cleanPath(executableDirectory.filePath(QStringLiteral("../resources"))),
+            QDir::cleanPath(executableDirectory.filePath(QStringLiteral("../share/vellumora")))};
+}
+
+} // namespace
+
+std::optional<QString> directory()
+{
+    for (const QString& candidate : candidateFolders()) {
+        const QFileInfo folder(candidate);
         if (folder.isDir()) {
             return folder.canonicalFilePath();
         }
     }
     return std::nullopt;
+}
+
+QStringList searchedFolders()
+{
+    QStringList searched;
+    for (const QString& candidate : candidateFolders()) {
+        searched.append(candidate);
+        if (QFileInfo(candidate).isDir()) {
+            break;
+        }
+    }
+    return searched;
 }
 
 std::optional<QString> locate(const QString& fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vellumora::resources {
@@ -12,5 +13,9 @@ std::optional<QString> directory();
 
 // The absolute path of the resource `fileName`, if the resources folder holds such a file.
 std::optional<QString> locate(const QString& fileName);
+
+// The folders that `locate` looked in, as absolute paths, for saying where a file was missing:
+// the candidates in order up to the first that exists. Empty without the application object.
+QStringList searchedFolders();
 
 } // namespace vellumora::resources

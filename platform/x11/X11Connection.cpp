@@ -13,10 +13,11 @@ void Connection::Closer::operator()(Display* display) const noexcept
 }
 
 Connection::Connection(const QByteArray& displayName, KeyEventHandler onKeyEvent,
-                       EventHandler onOtherEvent)
+                       EventHandler onOtherEvent, MappingHandler onMappingChange)
     : m_display(XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData()))
     , m_onKeyEvent(std::move(onKeyEvent))
     , m_onOtherEvent(std::move(onOtherEvent))
+    , m_onMappingChange(std::move(onMappingChange))
 {
     if (m_display == nullptr) {
         return;
@@ -41,6 +42,7 @@ Connection::~Connection() = default;
 void Connection::drainQueue()
 {
     Display* const display = m_display.get();
+    bool mappingChanged = false;
     // XPending reads what the socket holds without blocking; the loop ends with an empty queue.
     while (XPending(display) > 0) {
         XEvent event;
@@ -56,6 +58,8 @@ void Connection::drainQueue()
         case MappingNotify:
             // Keeps Xlib's key symbol tables current for the modifier look-ups.
             XRefreshKeyboardMapping(&event.xmapping);
+            // A pointer map says nothing about keys.
+            mappingChanged = mappingChanged || event.xmapping.request != MappingPointer;
             break;
         default:
             if (m_onOtherEvent) {
@@ -63,6 +67,10 @@ void Connection::drainQueue()
             }
             break;
         }
+    }
+    // One change of layout sends several notifications; the map is read once, as it ends up.
+    if (mappingChanged && m_onMappingChange) {
+        m_onMappingChange();
     }
 }
 

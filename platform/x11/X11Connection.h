@@ -28,12 +28,16 @@ public:
     // Receives an event of any other kind while Xlib's queue still holds it, so that it may
     // fetch the data of a generic event.
     using EventHandler = std::function<void(_XEvent&)>;
+    // Told that the server's keyboard or modifier map changed (another layout, setxkbmap,
+    // xmodmap). Called once per batch of such changes, after the events read with them have
+    // been handled, so that it may make requests of its own.
+    using MappingHandler = std::function<void()>;
 
     // Connects to `displayName`, or to the display in DISPLAY when it is empty. `onKeyEvent`
     // receives every key event and `onOtherEvent` every other one, in the order of the server;
-    // either may be empty. Check isOpen() afterwards.
+    // any handler may be empty. Check isOpen() afterwards.
     Connection(const QByteArray& displayName, KeyEventHandler onKeyEvent,
-               EventHandler onOtherEvent = {});
+               EventHandler onOtherEvent = {}, MappingHandler onMappingChange = {});
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<_XDisplay, Closer> m_display;
     KeyEventHandler m_onKeyEvent;
     EventHandler m_onOtherEvent;
+    MappingHandler m_onMappingChange;
     // Declared last so that it goes first, while the display is still open.
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -1,12 +1,15 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 
+#include "hotkey/KeyTable.h"
+#include "platform/log/Log.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11KeyGrab.h"
 #include "platform/x11/X11Modifiers.h"
 #include "platform/x11/X11UserTime.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -16,22 +19,51 @@ namespace vellumora {
 
 namespace {
 
+const log::Logger logger("HotKeyService");
+
 struct GrabbedHotKey {
     HotKeyPlatform::HotKeyID id;
+    std::uint32_t bindingModifiers; // as registered, to be mapped again when the map changes
     unsigned int keyCode;
     unsigned int modifiers;    // the X modifiers it was grabbed with, locks aside
     unsigned int relevantMask; // the X modifier bits that tell shortcuts apart
-    x11::KeyGrab grab;
+    // Absent when the combination could not be grabbed again after a change of the map.
+    std::optional<x11::KeyGrab> grab;
     // Between a press and its release. Holding the keys repeats the press, and only the
     // first one counts.
     bool isDown = false;
 };
+
+// The refusal `status` of a grab, in the terms of the X server at `display` (null when none is
+// open), as the rest of a sentence that begins with the shortcut's name.
+QString refusalOf(_XDisplay* display, std::int32_t status)
+{
+    switch (status) {
+    case X11HotKeyPlatform::noDisplayStatus:
+        return QStringLiteral("cannot be grabbed, as no X display could be opened");
+    case X11HotKeyPlatform::keyCodeUnavailableStatus:
+        return QStringLiteral("cannot be grabbed, as its key has no X key code");
+    case BadAccess: return QStringLiteral("is already grabbed by another X client (BadAccess)");
+    default: break;
+    }
+    if (display == nullptr) {
+        return QStringLiteral("was refused by the X server with error %1").arg(status);
+    }
+    // The server's own name and explanation: "BadValue (integer parameter out of range ...)".
+    std::array<char, 256> text{};
+    XGetErrorText(display, status, text.data(), static_cast<int>(text.size()));
+    return QStringLiteral("was refused by the X server: %1")
+        .arg(QString::fromLocal8Bit(text.data()));
+}
 
 } // namespace
 
 struct X11HotKeyPlatform::State {
     explicit State(const QByteArray& displayName);
     void dispatch(const x11::KeyEvent& event);
+    // The keys that Alt, Super and Num Lock are on may have moved to other modifier bits: grabs
+    // made with the old bits would miss the presses, or catch the wrong ones.
+    void grabAgain();
 
     // Declared first, so that the grabs below are released while it is still open.
     x11::Connection connection;
@@ -41,7 +73,9 @@ struct X11HotKeyPlatform::State {
 };
 
 X11HotKeyPlatform::State::State(const QByteArray& displayName)
-    : connection(displayName, [this](const x11::KeyEvent& event) { dispatch(event); })
+    : connection(
+          displayName, [this](const x11::KeyEvent& event) { dispatch(event); }, {},
+          [this] { grabAgain(); })
 {
     if (connection.isOpen()) {
         // Held keys then repeat as presses without releases in between, which tells a held
@@ -77,8 +111,36 @@ void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
     }
     for (const HotKeyID id : pressed) {
         for (const PressHandler& handler : receivers) {
-            handler(id);
+            handler(Press{id, {}});
         }
+    }
+}
+
+void X11HotKeyPlatform::State::grabAgain()
+{
+    if (hotKeys.empty()) {
+        return;
+    }
+    _XDisplay* const display = connection.display();
+    const x11::ModifierBits bits = x11::readModifierBits(display);
+    for (auto& [token, hotKey] : hotKeys) {
+        // Released first: the new masks may share some with the old, which releasing afterwards
+        // would take away again.
+        hotKey.grab.reset();
+        hotKey.isDown = false;
+        hotKey.modifiers = x11::xModifiers(hotKey.bindingModifiers, bits);
+        hotKey.relevantMask = x11::shortcutModifierMask(bits);
+        std::variant<x11::KeyGrab, int> grab = x11::KeyGrab::acquire(
+            display, hotKey.keyCode, x11::lockVariants(hotKey.modifiers, bits));
+        if (const int* const error = std::get_if<int>(&grab)) {
+            logger.error("After the keyboard map changed, the shortcut on X key code %u "
+                         "%{public}s; it stays without effect until it is registered anew.",
+                         hotKey.keyCode, refusalOf(display, *error));
+            continue;
+        }
+        hotKey.grab.emplace(std::move(std::get<x11::KeyGrab>(grab)));
+        logger.info("The keyboard map changed; the shortcut on X key code %u was grabbed again.",
+                    hotKey.keyCode);
     }
 }
 
@@ -105,15 +167,20 @@ HotKeyPlatform::Registration X11HotKeyPlatform::installPressHandler(PressHandler
     });
 }
 
-HotKeyPlatform::RegisterResult
-X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id)
+HotKeyPlatform::Registration X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode,
+                                                               std::uint32_t modifiers, HotKeyID id,
+                                                               OutcomeHandler onOutcome)
 {
-    const std::optional<std::uint32_t> xKeyCode = x11::xKeyCode(keyCode);
+    const auto refuse = [&onOutcome](Status status) {
+        onOutcome(status);
+        return Registration({});
+    };
+    const std::optional<std::uint32_t> xKeyCode = xkbKeyCode(keyCode);
     if (!xKeyCode) {
-        return keyCodeUnavailableStatus;
+        return refuse(keyCodeUnavailableStatus);
     }
     if (!isConnected()) {
-        return noDisplayStatus;
+        return refuse(noDisplayStatus);
     }
     _XDisplay* const display = m_state->connection.display();
     const x11::ModifierBits bits = x11::readModifierBits(display);
@@ -121,18 +188,24 @@ X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers
     std::variant<x11::KeyGrab, int> grab =
         x11::KeyGrab::acquire(display, *xKeyCode, x11::lockVariants(xModifiers, bits));
     if (const int* const error = std::get_if<int>(&grab)) {
-        return Status{*error};
+        return refuse(*error);
     }
 
     const std::uint64_t token = m_state->nextToken++;
-    m_state->hotKeys.emplace(token, GrabbedHotKey{id, *xKeyCode, xModifiers,
+    m_state->hotKeys.emplace(token, GrabbedHotKey{id, modifiers, *xKeyCode, xModifiers,
                                                   x11::shortcutModifierMask(bits),
                                                   std::move(std::get<x11::KeyGrab>(grab))});
+    onOutcome(Bound{});
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
             current->hotKeys.erase(token);
         }
     });
+}
+
+QString X11HotKeyPlatform::describeRefusal(Status status) const
+{
+    return refusalOf(m_state->connection.display(), status);
 }
 
 } // namespace vellumora

@@ -28,8 +28,10 @@ public:
     [[nodiscard]] bool isConnected() const noexcept;
 
     [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
-    [[nodiscard]] RegisterResult registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
-                                                HotKeyID id) override;
+    // Grabs the key at once: `onOutcome` learns the result before this returns.
+    [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
+                                              HotKeyID id, OutcomeHandler onOutcome) override;
+    [[nodiscard]] QString describeRefusal(Status status) const override;
 
 private:
     struct State;

@@ -22,6 +22,7 @@ using namespace vellumora::single_instance;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(vellumora::single_instance::ForwardResult)
+Q_DECLARE_METATYPE(vellumora::single_instance::Request)
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int waitMilliseconds = 30000;
 // Sends `request` from another thread, as a second start would, while this thread's event loop
 // serves it; nothing when no result comes back.
 std::optional<ForwardResult> forwardFromAnotherThread(const QString& socketPath,
-                                                      const ShowRequest& request)
+                                                      const Request& request)
 {
     std::future<ForwardResult> result = std::async(std::launch::async, [socketPath, request] {
         return forwardRequest(socketPath, request, patient.answer);
@@ -95,8 +96,10 @@ private slots:
     void init();
     void locationIsPerDisplay_data();
     void locationIsPerDisplay();
-    void secondStartIsForwardedWithItsStartupId_data();
-    void secondStartIsForwardedWithItsStartupId();
+    void secondStartIsForwardedWithItsRequest_data();
+    void secondStartIsForwardedWithItsRequest();
+    void quitIsAcknowledgedOnceTheInstanceHasEnded();
+    void quitWithoutInstanceStartsNone();
     void socketIsForThisUserOnly();
     void staleSocketIsTakenOver();
     void closedInstanceLeavesNoSocket();
@@ -149,35 +152,67 @@ void SingleInstanceTest::locationIsPerDisplay()
     QCOMPARE(found.lockPath, "/run/user/1000/" + stem + ".lock");
 }
 
-void SingleInstanceTest::secondStartIsForwardedWithItsStartupId_data()
+void SingleInstanceTest::secondStartIsForwardedWithItsRequest_data()
 {
-    QTest::addColumn<QByteArray>("startupId");
+    QTest::addColumn<Request>("request");
 
-    QTest::newRow("from a launcher") << QByteArray("launcher-1-host-vellumora-0_TIME4242");
-    QTest::newRow("from a terminal") << QByteArray();
+    QTest::newRow("from a launcher")
+        << Request{Command::show, "launcher-1-host-vellumora-0_TIME4242", {}};
+    QTest::newRow("from a terminal") << Request{};
+    QTest::newRow("toggle from a compositor")
+        << Request{Command::toggle, {}, "2f8a0c1e-activation"};
+    QTest::newRow("settings") << Request{Command::settings, "launcher-3_TIME9", {}};
 }
 
-void SingleInstanceTest::secondStartIsForwardedWithItsStartupId()
+void SingleInstanceTest::secondStartIsForwardedWithItsRequest()
 {
-    QFETCH(QByteArray, startupId);
+    QFETCH(Request, request);
     const Claim first = claim(location(), {}, patient);
     QCOMPARE(first.outcome, ClaimOutcome::primary);
     QVERIFY(first.server);
-    std::vector<ShowRequest> received;
-    first.server->setOnShowRequest(
-        [&](const ShowRequest& request) { received.push_back(request); });
+    std::vector<Request> received;
+    first.server->setOnRequest([&](const Request& sent) { received.push_back(sent); });
 
-    std::future<Claim> second = std::async(std::launch::async, [this, startupId] {
-        return claim(location(), ShowRequest{startupId}, patient);
-    });
+    std::future<Claim> second = std::async(
+        std::launch::async, [this, request] { return claim(location(), request, patient); });
     QVERIFY(QTest::qWaitFor([&] { return second.wait_for(0s) == std::future_status::ready; },
                             waitMilliseconds));
     const Claim secondClaim = second.get();
 
     QCOMPARE(secondClaim.outcome, ClaimOutcome::forwarded);
     QVERIFY(!secondClaim.server);
-    QCOMPARE(received.size(), std::size_t{1});
-    QCOMPARE(received.front().startupId, startupId);
+    QCOMPARE(received, std::vector<Request>{request});
+}
+
+void SingleInstanceTest::quitIsAcknowledgedOnceTheInstanceHasEnded()
+{
+    Claim first = claim(location(), {}, patient);
+    QCOMPARE(first.outcome, ClaimOutcome::primary);
+    bool asked = false;
+    first.server->setOnRequest([&](const Request& sent) { asked = sent.command == Command::quit; });
+
+    std::future<Claim> quitting = std::async(std::launch::async, [this] {
+        return claim(location(), Request{Command::quit, {}, {}}, patient);
+    });
+    QVERIFY(QTest::qWaitFor([&] { return asked; }, waitMilliseconds));
+    // Acknowledged, but still running: the start that asked goes on waiting.
+    QVERIFY(quitting.wait_for(0s) != std::future_status::ready);
+    // As the process ends.
+    first.server.reset();
+    QVERIFY(QTest::qWaitFor([&] { return quitting.wait_for(0s) == std::future_status::ready; },
+                            waitMilliseconds));
+    QCOMPARE(quitting.get().outcome, ClaimOutcome::forwarded);
+}
+
+void SingleInstanceTest::quitWithoutInstanceStartsNone()
+{
+    QVERIFY(leaveStaleSocket(location().socketPath));
+
+    const Claim claimed = claim(location(), Request{Command::quit, {}, {}}, patient);
+
+    QCOMPARE(claimed.outcome, ClaimOutcome::notRunning);
+    QVERIFY(!claimed.server);
+    QCOMPARE(forwardRequest(location().socketPath, {}, patient.answer), ForwardResult::noInstance);
 }
 
 void SingleInstanceTest::socketIsForThisUserOnly()
@@ -254,7 +289,7 @@ void SingleInstanceTest::badClientIsDroppedAndLogged_data()
     QTest::addColumn<std::chrono::milliseconds>("readTimeout");
     QTest::addColumn<QString>("logLine");
 
-    QTest::newRow("malformed") << QByteArray("QUIT\n") << false << patient.read
+    QTest::newRow("malformed") << QByteArray("STOP\n") << false << patient.read
                                << "SingleInstance|error|Ignored a malformed request to the "
                                   "running Vellumora.";
     QTest::newRow("oversized") << QByteArray(4 * maximumRequestSize, 'S') << false << patient.read
@@ -280,7 +315,7 @@ void SingleInstanceTest::badClientIsDroppedAndLogged()
     const Claim first = claim(location(), {}, {patient.lock, patient.answer, readTimeout});
     QCOMPARE(first.outcome, ClaimOutcome::primary);
     int shown = 0;
-    first.server->setOnShowRequest([&](const ShowRequest&) { ++shown; });
+    first.server->setOnRequest([&](const Request&) { ++shown; });
 
     QLocalSocket client;
     client.connectToServer(location().socketPath);

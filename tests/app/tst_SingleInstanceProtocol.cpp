@@ -5,6 +5,7 @@
 using namespace vellumora::single_instance;
 
 Q_DECLARE_METATYPE(vellumora::single_instance::ParseStatus)
+Q_DECLARE_METATYPE(vellumora::single_instance::Request)
 
 class SingleInstanceProtocolTest : public QObject {
     Q_OBJECT
@@ -14,93 +15,127 @@ private slots:
     void parsesWhatWasReceived();
     void encodedRequestParsesBack_data();
     void encodedRequestParsesBack();
-    void idThatCannotBeCarriedIsLeftOut_data();
-    void idThatCannotBeCarriedIsLeftOut();
+    void valueThatCannotBeCarriedIsLeftOut_data();
+    void valueThatCannotBeCarriedIsLeftOut();
 };
 
 void SingleInstanceProtocolTest::parsesWhatWasReceived_data()
 {
     QTest::addColumn<QByteArray>("received");
     QTest::addColumn<ParseStatus>("status");
-    QTest::addColumn<QByteArray>("startupId");
+    QTest::addColumn<Request>("request");
 
-    const QByteArray longestId(maximumRequestSize - 6, 'x');
-    QTest::newRow("show") << QByteArray("SHOW\n") << ParseStatus::complete << QByteArray();
+    const Request none;
+    // "SHOW startup-id=" and the newline take 17 of the bytes.
+    const QByteArray longestId(maximumRequestSize - 17, 'x');
+    QTest::newRow("show") << QByteArray("SHOW\n") << ParseStatus::complete << none;
+    QTest::newRow("toggle") << QByteArray("TOGGLE\n") << ParseStatus::complete
+                            << Request{Command::toggle, {}, {}};
+    QTest::newRow("settings") << QByteArray("SETTINGS\n") << ParseStatus::complete
+                              << Request{Command::settings, {}, {}};
+    QTest::newRow("quit") << QByteArray("QUIT\n") << ParseStatus::complete
+                          << Request{Command::quit, {}, {}};
     QTest::newRow("show with startup id")
-        << QByteArray("SHOW launcher/vellumora-42_TIME1234\n") << ParseStatus::complete
-        << QByteArray("launcher/vellumora-42_TIME1234");
-    QTest::newRow("longest request") << "SHOW " + longestId + '\n'
-                                     << ParseStatus::complete << longestId;
-    QTest::newRow("nothing yet") << QByteArray() << ParseStatus::incomplete << QByteArray();
-    QTest::newRow("half a request") << QByteArray("SHO") << ParseStatus::incomplete << QByteArray();
-    QTest::newRow("one byte too long") << "SHOW " + longestId + "x\n"
-                                       << ParseStatus::oversized << QByteArray();
+        << QByteArray("SHOW startup-id=launcher/vellumora-42_TIME1234\n") << ParseStatus::complete
+        << Request{Command::show, "launcher/vellumora-42_TIME1234", {}};
+    QTest::newRow("toggle with activation token")
+        << QByteArray("TOGGLE activation-token=a=b:c\n") << ParseStatus::complete
+        << Request{Command::toggle, {}, "a=b:c"};
+    QTest::newRow("both values") << QByteArray("SHOW startup-id=s_TIME1 activation-token=t\n")
+                                 << ParseStatus::complete << Request{Command::show, "s_TIME1", "t"};
+    QTest::newRow("longest request")
+        << "SHOW startup-id=" + longestId + '\n'
+        << ParseStatus::complete << Request{Command::show, longestId, {}};
+    QTest::newRow("nothing yet") << QByteArray() << ParseStatus::incomplete << none;
+    QTest::newRow("half a request") << QByteArray("SHO") << ParseStatus::incomplete << none;
+    QTest::newRow("one byte too long") << "SHOW startup-id=" + longestId + "x\n"
+                                       << ParseStatus::oversized << none;
     QTest::newRow("limit reached without newline")
-        << QByteArray(maximumRequestSize, 'S') << ParseStatus::oversized << QByteArray();
-    QTest::newRow("unknown verb") << QByteArray("QUIT\n") << ParseStatus::malformed << QByteArray();
-    QTest::newRow("lower case") << QByteArray("show\n") << ParseStatus::malformed << QByteArray();
-    QTest::newRow("verb run on") << QByteArray("SHOWME\n") << ParseStatus::malformed
-                                 << QByteArray();
-    QTest::newRow("empty id") << QByteArray("SHOW \n") << ParseStatus::malformed << QByteArray();
-    QTest::newRow("two words") << QByteArray("SHOW a b\n") << ParseStatus::malformed
-                               << QByteArray();
+        << QByteArray(maximumRequestSize, 'S') << ParseStatus::oversized << none;
+    QTest::newRow("unknown verb") << QByteArray("STOP\n") << ParseStatus::malformed << none;
+    QTest::newRow("lower case") << QByteArray("show\n") << ParseStatus::malformed << none;
+    QTest::newRow("verb run on") << QByteArray("SHOWME\n") << ParseStatus::malformed << none;
+    QTest::newRow("trailing space") << QByteArray("SHOW \n") << ParseStatus::malformed << none;
+    QTest::newRow("two spaces") << QByteArray("SHOW  startup-id=a\n") << ParseStatus::malformed
+                                << none;
+    QTest::newRow("value without key")
+        << QByteArray("SHOW launcher-1_TIME2\n") << ParseStatus::malformed << none;
+    QTest::newRow("unknown key") << QByteArray("SHOW display=:0\n") << ParseStatus::malformed
+                                 << none;
+    QTest::newRow("empty value") << QByteArray("SHOW startup-id=\n") << ParseStatus::malformed
+                                 << none;
+    QTest::newRow("key given twice")
+        << QByteArray("SHOW startup-id=a startup-id=b\n") << ParseStatus::malformed << none;
+    QTest::newRow("keys out of order")
+        << QByteArray("SHOW activation-token=t startup-id=s\n") << ParseStatus::malformed << none;
     QTest::newRow("control character")
-        << QByteArray("SHOW a\tb\n") << ParseStatus::malformed << QByteArray();
-    QTest::newRow("null byte") << QByteArray("SHOW a\0b\n", 9) << ParseStatus::malformed
-                               << QByteArray();
-    QTest::newRow("not ASCII") << QByteArray("SHOW \xc3\xa4\n") << ParseStatus::malformed
-                               << QByteArray();
-    QTest::newRow("carriage return")
-        << QByteArray("SHOW\r\n") << ParseStatus::malformed << QByteArray();
+        << QByteArray("SHOW startup-id=a\tb\n") << ParseStatus::malformed << none;
+    QTest::newRow("null byte") << QByteArray("SHOW startup-id=a\0b\n", 20) << ParseStatus::malformed
+                               << none;
+    QTest::newRow("not ASCII") << QByteArray("SHOW startup-id=\xc3\xa4\n") << ParseStatus::malformed
+                               << none;
+    QTest::newRow("carriage return") << QByteArray("SHOW\r\n") << ParseStatus::malformed << none;
     QTest::newRow("bytes after the request")
-        << QByteArray("SHOW\nSHOW\n") << ParseStatus::malformed << QByteArray();
-    QTest::newRow("empty line") << QByteArray("\n") << ParseStatus::malformed << QByteArray();
+        << QByteArray("SHOW\nSHOW\n") << ParseStatus::malformed << none;
+    QTest::newRow("empty line") << QByteArray("\n") << ParseStatus::malformed << none;
 }
 
 void SingleInstanceProtocolTest::parsesWhatWasReceived()
 {
     QFETCH(QByteArray, received);
     QFETCH(ParseStatus, status);
-    QFETCH(QByteArray, startupId);
+    QFETCH(Request, request);
 
     const ParseResult result = parseRequest(received);
     QCOMPARE(result.status, status);
-    QCOMPARE(result.request.startupId, startupId);
+    QCOMPARE(result.request, request);
 }
 
 void SingleInstanceProtocolTest::encodedRequestParsesBack_data()
 {
-    QTest::addColumn<QByteArray>("startupId");
+    QTest::addColumn<Request>("request");
 
-    QTest::newRow("without id") << QByteArray();
-    QTest::newRow("with id") << QByteArray("gnome-shell-1234-host-vellumora-0_TIME5678");
+    QTest::newRow("without values") << Request{};
+    QTest::newRow("quit") << Request{Command::quit, {}, {}};
+    QTest::newRow("with startup id")
+        << Request{Command::show, "gnome-shell-1234-host-vellumora-0_TIME5678", {}};
+    QTest::newRow("with both") << Request{Command::settings, "launcher-2_TIME9",
+                                          "0b2f6e1c-token_of:compositor"};
 }
 
 void SingleInstanceProtocolTest::encodedRequestParsesBack()
 {
-    QFETCH(QByteArray, startupId);
+    QFETCH(Request, request);
 
-    const ParseResult result = parseRequest(encodeRequest(ShowRequest{startupId}));
+    const ParseResult result = parseRequest(encodeRequest(request));
     QCOMPARE(result.status, ParseStatus::complete);
-    QCOMPARE(result.request, ShowRequest{startupId});
+    QCOMPARE(result.request, request);
 }
 
-void SingleInstanceProtocolTest::idThatCannotBeCarriedIsLeftOut_data()
+void SingleInstanceProtocolTest::valueThatCannotBeCarriedIsLeftOut_data()
 {
-    QTest::addColumn<QByteArray>("startupId");
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<QByteArray>("encoded");
 
-    QTest::newRow("space") << QByteArray("one two");
-    QTest::newRow("newline") << QByteArray("one\nSHOW");
-    QTest::newRow("too long") << QByteArray(maximumRequestSize, 'x');
+    QTest::newRow("space in startup id")
+        << Request{Command::toggle, "one two", "t"} << QByteArray("TOGGLE activation-token=t\n");
+    QTest::newRow("newline in token")
+        << Request{Command::show, "s", "one\nQUIT"} << QByteArray("SHOW startup-id=s\n");
+    QTest::newRow("startup id too long")
+        << Request{Command::show, QByteArray(maximumRequestSize, 'x'), {}} << QByteArray("SHOW\n");
+    // Each fits on its own, but not both: the first is kept whole.
+    QTest::newRow("token no longer fits")
+        << Request{Command::show, QByteArray(600, 's'), QByteArray(600, 't')}
+        << "SHOW startup-id=" + QByteArray(600, 's') + '\n';
 }
 
-void SingleInstanceProtocolTest::idThatCannotBeCarriedIsLeftOut()
+void SingleInstanceProtocolTest::valueThatCannotBeCarriedIsLeftOut()
 {
-    QFETCH(QByteArray, startupId);
+    QFETCH(Request, request);
+    QFETCH(QByteArray, encoded);
 
-    QVERIFY(!isCarriableStartupId(startupId));
-    const QByteArray encoded = encodeRequest(ShowRequest{startupId});
-    QCOMPARE(encoded, QByteArray("SHOW\n"));
+    QCOMPARE(encodeRequest(request), encoded);
+    QCOMPARE(parseRequest(encoded).status, ParseStatus::complete);
 }
 
 QTEST_APPLESS_MAIN(SingleInstanceProtocolTest)

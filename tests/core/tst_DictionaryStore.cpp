@@ -4,6 +4,8 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WaitForLookup.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 #include <memory>
 
@@ -130,8 +132,13 @@ void DictionaryStoreTest::unavailableDictionaryAnswersEveryLookup_data()
 {
     QTest::addColumn<bool>("fromResources");
     QTest::addColumn<QString>("expectedReasonStart");
+    // Neither folder exists beside the test executable.
+    const QDir executableFolder(QCoreApplication::applicationDirPath());
     QTest::newRow("resource absent")
-        << true << "Dictionary.sqlite3 was not found in the main bundle.";
+        << true
+        << "Dictionary.sqlite3 was not found in " +
+               QDir::cleanPath(executableFolder.filePath("../resources")) + " or " +
+               QDir::cleanPath(executableFolder.filePath("../share/vellumora")) + ".";
     QTest::newRow("unopenable path") << false << "SQLite could not open ";
 }
 

@@ -29,8 +29,9 @@ ApplicationProcess::~ApplicationProcess()
     }
 }
 
-bool ApplicationProcess::start()
+bool ApplicationProcess::start(const QStringList& arguments)
 {
+    m_process.setArguments(arguments);
     m_process.start();
     return m_process.waitForStarted(eventTimeoutMilliseconds);
 }

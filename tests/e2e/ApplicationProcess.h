@@ -16,8 +16,8 @@ public:
     ApplicationProcess& operator=(const ApplicationProcess&) = delete;
     ~ApplicationProcess();
 
-    // True once the process has started.
-    [[nodiscard]] bool start();
+    // True once the process has started with `arguments` on its command line.
+    [[nodiscard]] bool start(const QStringList& arguments = {});
     [[nodiscard]] qint64 pid() const { return m_process.processId(); }
     [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
 

@@ -26,21 +26,25 @@ namespace {
 const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
 const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
 
-QString fallbackLine(unsigned int keyCode, unsigned int modifiers)
+// The refusal of Alt-Space by the X server when another client holds it.
+const QString altSpaceHeld =
+    QStringLiteral("Alt-Space is already grabbed by another X client (BadAccess).");
+
+QString fallbackLine(unsigned int keyCode, unsigned int modifiers, const QString& why)
 {
-    // Text arguments are private, on standard error as in the system log.
     return logLine(QStringLiteral("AppDelegate"), QStringLiteral("error"),
-                   QStringLiteral("Hotkey (keyCode %1, modifiers %2) failed to register: "
-                                  "<private>. Falling back to the default (Option-Space).")
+                   QStringLiteral("Hotkey (keyCode %1, modifiers %2) failed to register: %3 "
+                                  "Falling back to the default (Alt-Space).")
                        .arg(keyCode)
-                       .arg(modifiers));
+                       .arg(modifiers)
+                       .arg(why));
 }
 
 QString defaultAlsoFailedLine()
 {
     return logLine(QStringLiteral("AppDelegate"), QStringLiteral("error"),
-                   QStringLiteral("The default hotkey also failed to register: <private>. The "
-                                  "panel can no longer be summoned by keyboard."));
+                   QStringLiteral("The default hotkey also failed to register: ") + altSpaceHeld +
+                       QStringLiteral(" The panel can no longer be summoned by keyboard."));
 }
 
 bool press(const QString& keys)
@@ -327,7 +331,11 @@ void ApplicationDesktopTest::bindingWithoutModifiersFallsBackToAltSpace()
 
     const std::unique_ptr<ApplicationProcess> application = launch();
     QVERIFY(application);
-    QVERIFY(application->standardError().contains(fallbackLine(49, 0)));
+    QVERIFY(application->standardError().contains(fallbackLine(
+        49, 0,
+        QStringLiteral("Hotkey binding must include at least one modifier key (Super, Alt, Ctrl, "
+                       "or Shift) together with a regular key. Bare function keys and "
+                       "modifier-only combinations are not valid hotkeys."))));
     QVERIFY(!application->standardError().contains(defaultAlsoFailedLine()));
     QVERIFY(showPanel(*application));
     terminateCleanly(*application);
@@ -349,7 +357,7 @@ void ApplicationDesktopTest::altSpaceHeldElsewhereLeavesTheApplicationRunning()
     const std::unique_ptr<ApplicationProcess> application = launch();
     QVERIFY(application);
     const QString& log = application->standardError();
-    QVERIFY(log.contains(fallbackLine(49, 2048)));
+    QVERIFY(log.contains(fallbackLine(49, 2048, altSpaceHeld)));
     QVERIFY(log.contains(defaultAlsoFailedLine()));
     // The messages come before the launch message, and the application outlives them.
     QVERIFY(log.indexOf(defaultAlsoFailedLine()) < log.indexOf(launchedLine()));

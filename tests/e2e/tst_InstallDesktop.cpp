@@ -116,9 +116,18 @@ void InstallDesktopTest::launcherEntryIsValidAndStartsTheInstalledProgram()
     QFile file(entry);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    QVERIFY(lines.contains(QStringLiteral("Exec=") +
-                           QDir(m_prefix.path()).filePath(QStringLiteral("bin/vellumora"))));
+    const QString program = QDir(m_prefix.path()).filePath(QStringLiteral("bin/vellumora"));
+    QVERIFY(lines.contains(QStringLiteral("Exec=") + program));
     QVERIFY(lines.contains(QStringLiteral("Icon=org.vellumora.Vellumora")));
+    // The launcher's menu for the entry offers the lookup and the settings.
+    QVERIFY(lines.contains(QStringLiteral("Actions=look-up;settings;")));
+    const qsizetype lookUp = lines.indexOf(QStringLiteral("[Desktop Action look-up]"));
+    const qsizetype settings = lines.indexOf(QStringLiteral("[Desktop Action settings]"));
+    QVERIFY(lookUp >= 0 && settings >= 0);
+    QCOMPARE(lines.mid(lookUp + 1, 2),
+             (QStringList{QStringLiteral("Name=Look Up"), "Exec=" + program + " --show"}));
+    QCOMPARE(lines.mid(settings + 1, 2),
+             (QStringList{QStringLiteral("Name=Settings"), "Exec=" + program + " --settings"}));
 }
 
 void InstallDesktopTest::installedProgramFindsItsDictionary()

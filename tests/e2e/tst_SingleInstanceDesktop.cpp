@@ -27,10 +27,25 @@ QString forwardedLine()
         QStringLiteral("Vellumora is already running; it was asked to show the lookup panel."));
 }
 
-QString askedLine()
+QString askedLine(const QString& what = QStringLiteral("show the lookup panel"))
 {
     return logLine(QStringLiteral("SingleInstance"), QStringLiteral("info"),
-                   QStringLiteral("Another start of Vellumora asked to show the lookup panel."));
+                   QStringLiteral("Another start of Vellumora asked to %1.").arg(what));
+}
+
+QString singleInstanceLine(const QString& text)
+{
+    return logLine(QStringLiteral("SingleInstance"), QStringLiteral("info"), text);
+}
+
+const QString settingsTitle = QStringLiteral("Vellumora Settings");
+
+bool settingsAreViewable(qint64 pid)
+{
+    const std::optional<QString> window = desktop::windowOf(pid, settingsTitle);
+    const std::optional<desktop::WindowState> state =
+        window ? desktop::windowState(*window) : std::nullopt;
+    return state && state->isViewable;
 }
 
 } // namespace
@@ -55,14 +70,20 @@ private slots:
     void launchEndsTheLaunchersFeedback();
     void startAfterAKilledInstanceWorksAtOnce();
     void startAfterTerminationIsTheNextInstance();
+    void toggleShowsAndHidesThePanelOfTheRunningOne();
+    void settingsOptionOpensTheSettingsOfTheRunningOne();
+    void quitEndsTheRunningOneBeforeItReturns();
+    void commandWithoutInstanceStartsOneThatActs_data();
+    void commandWithoutInstanceStartsOneThatActs();
 
 private:
     [[nodiscard]] std::unique_ptr<ApplicationProcess> makeProcess() const;
     // Starts the application and waits for its launch message.
     [[nodiscard]] std::unique_ptr<ApplicationProcess> launch() const;
-    // Starts the application while another instance runs and expects it to end successfully
-    // without having launched.
-    static void startForwarding(ApplicationProcess& second);
+    // Starts the application with `arguments` while another instance runs and expects it to end
+    // successfully without having launched, after logging `forwarded`.
+    static void startForwarding(ApplicationProcess& second, const QStringList& arguments = {},
+                                const QString& forwarded = forwardedLine());
     [[nodiscard]] QString socketPath() const;
 
     QString m_skipReason;
@@ -83,6 +104,7 @@ void SingleInstanceDesktopTest::init()
 void SingleInstanceDesktopTest::cleanup()
 {
     qunsetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     m_runtime.reset();
     m_configHome.reset();
 }
@@ -103,9 +125,11 @@ std::unique_ptr<ApplicationProcess> SingleInstanceDesktopTest::launch() const
     return application;
 }
 
-void SingleInstanceDesktopTest::startForwarding(ApplicationProcess& second)
+void SingleInstanceDesktopTest::startForwarding(ApplicationProcess& second,
+                                                const QStringList& arguments,
+                                                const QString& forwarded)
 {
-    QVERIFY(second.start());
+    QVERIFY(second.start(arguments));
     QVERIFY(second.waitForExit());
     const QString log = second.standardError();
     if (second.exitCode() != 0) {
@@ -113,7 +137,7 @@ void SingleInstanceDesktopTest::startForwarding(ApplicationProcess& second)
     }
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY(log.split(QLatin1Char('\n')).contains(forwardedLine()));
+    QVERIFY2(log.split(QLatin1Char('\n')).contains(forwarded), qPrintable(log));
     // It never got as far as registering the shortcut.
     QVERIFY(!log.contains(launchedLine()));
 }
@@ -231,6 +255,123 @@ void SingleInstanceDesktopTest::startAfterTerminationIsTheNextInstance()
     next->sendSignal(SIGTERM);
     QVERIFY(next->waitForExit());
     QCOMPARE(next->exitCode(), 0);
+}
+
+void SingleInstanceDesktopTest::toggleShowsAndHidesThePanelOfTheRunningOne()
+{
+    const std::unique_ptr<ApplicationProcess> first = launch();
+    QVERIFY(first);
+    const QString toggled = singleInstanceLine(QStringLiteral(
+        "Vellumora is already running; it was asked to show or hide the lookup panel."));
+
+    // Bound in the desktop's own settings, the command runs with what the desktop gives it.
+    const QByteArray startupId("desktop-shortcut-3_TIME99");
+    qputenv("DESKTOP_STARTUP_ID", startupId);
+    qputenv("XDG_ACTIVATION_TOKEN", "token-from-the-compositor");
+    StartupMessageListener launcher;
+    QVERIFY(launcher.isOpen());
+    const std::unique_ptr<ApplicationProcess> showing = makeProcess();
+    startForwarding(*showing, {QStringLiteral("--toggle")}, toggled);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(first->waitForLine(askedLine(QStringLiteral("show or hide the lookup panel"))));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::panelIsViewable(first->pid()); },
+                            eventTimeoutMilliseconds));
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.messages(), QByteArrayList{"remove: ID=" + startupId},
+                              eventTimeoutMilliseconds);
+
+    qunsetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    const std::unique_ptr<ApplicationProcess> hiding = makeProcess();
+    startForwarding(*hiding, {QStringLiteral("--toggle")}, toggled);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !desktop::panelIsViewable(first->pid()); },
+                            eventTimeoutMilliseconds));
+    QVERIFY(first->isRunning());
+}
+
+void SingleInstanceDesktopTest::settingsOptionOpensTheSettingsOfTheRunningOne()
+{
+    const std::unique_ptr<ApplicationProcess> first = launch();
+    QVERIFY(first);
+    QVERIFY(!settingsAreViewable(first->pid()));
+
+    const std::unique_ptr<ApplicationProcess> second = makeProcess();
+    startForwarding(*second, {QStringLiteral("--settings")},
+                    singleInstanceLine(QStringLiteral(
+                        "Vellumora is already running; it was asked to open the settings.")));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(first->waitForLine(askedLine(QStringLiteral("open the settings"))));
+    QVERIFY(QTest::qWaitFor([&] { return settingsAreViewable(first->pid()); },
+                            eventTimeoutMilliseconds));
+}
+
+void SingleInstanceDesktopTest::quitEndsTheRunningOneBeforeItReturns()
+{
+    const std::unique_ptr<ApplicationProcess> first = launch();
+    QVERIFY(first);
+
+    const std::unique_ptr<ApplicationProcess> quitting = makeProcess();
+    startForwarding(*quitting, {QStringLiteral("--quit")},
+                    singleInstanceLine(QStringLiteral("The running Vellumora has quit.")));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    // Gone as the command returns, so that a start right after it is the next instance.
+    QVERIFY(!QFileInfo::exists(socketPath()));
+    QVERIFY(first->waitForExit());
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first->exitCode(), 0);
+
+    // With nothing left to end, it says so, and starts nothing.
+    const std::unique_ptr<ApplicationProcess> again = makeProcess();
+    QVERIFY(again->start({QStringLiteral("--quit")}));
+    QVERIFY(again->waitForExit());
+    QCOMPARE(again->exitCode(), 0);
+    QVERIFY(again->standardError().contains(
+        QStringLiteral("Vellumora is not running; there is nothing to quit.\n")));
+    QVERIFY(!again->standardError().contains(launchedLine()));
+    QVERIFY(!QFileInfo::exists(socketPath()));
+}
+
+void SingleInstanceDesktopTest::commandWithoutInstanceStartsOneThatActs_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("panel");
+
+    QTest::newRow("toggle") << QStringLiteral("--toggle") << true;
+    QTest::newRow("show") << QStringLiteral("--show") << true;
+    QTest::newRow("settings") << QStringLiteral("--settings") << false;
+}
+
+void SingleInstanceDesktopTest::commandWithoutInstanceStartsOneThatActs()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, panel);
+
+    const std::unique_ptr<ApplicationProcess> started = makeProcess();
+    QVERIFY(started->start({option}));
+    QVERIFY(started->waitForLine(launchedLine()));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return panel ? desktop::panelIsViewable(started->pid())
+                         : settingsAreViewable(started->pid());
+        },
+        eventTimeoutMilliseconds));
+    // It is the instance: the next start asks it.
+    const std::unique_ptr<ApplicationProcess> next = makeProcess();
+    startForwarding(*next);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    started->sendSignal(SIGTERM);
+    QVERIFY(started->waitForExit());
+    QCOMPARE(started->exitCode(), 0);
 }
 
 int main(int argc, char** argv)

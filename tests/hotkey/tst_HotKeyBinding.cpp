@@ -1,5 +1,5 @@
 #include "hotkey/HotKeyBinding.h"
-#include "hotkey/KeyNames.h"
+#include "hotkey/KeyTable.h"
 
 #include <QTest>
 

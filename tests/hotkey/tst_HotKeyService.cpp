@@ -4,6 +4,7 @@
 #include "tests/support/PostedWork.h"
 
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,16 +16,18 @@ namespace {
 constexpr HotKeyPlatform::HotKeyID ourPress{HotKeyService::signature, HotKeyService::instanceID};
 constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
 
-// Runs `action`, which must throw a HotKeyError, and returns it.
-template <typename Action>
-std::optional<HotKeyError> errorOf(Action action)
+// Registers `binding` with `service`, lets `platform` answer what it held back, and returns the
+// refusal reported; nothing when the binding was registered or no outcome was reported.
+std::optional<HotKeyError> refusalOf(HotKeyService& service, FakeHotKeyPlatform& platform,
+                                     const HotKeyBinding& binding,
+                                     HotKeyService::TriggerHandler onTrigger)
 {
-    try {
-        action();
-    } catch (const HotKeyError& error) {
-        return error;
-    }
-    return std::nullopt;
+    std::optional<HotKeyError> reported;
+    service.registerBinding(
+        binding, std::move(onTrigger),
+        [&reported](const std::optional<HotKeyError>& refusal) { reported = refusal; });
+    platform.answerPendingRequests();
+    return reported;
 }
 
 } // namespace
@@ -41,6 +44,9 @@ private slots:
     void invalidBindingLeavesOldRegistrationWorking();
     void refusalLeavesServiceUnregistered_data();
     void refusalLeavesServiceUnregistered();
+    void pressCarriesTheDesktopsActivationToken();
+    void laterAnswerRegistersThen();
+    void registeringAgainWithdrawsAnUnansweredRequest();
     void onlyTheFourModifierBitsReachThePlatform();
     void pressesAreMatchedByIdAlone_data();
     void pressesAreMatchedByIdAlone();
@@ -74,7 +80,8 @@ void HotKeyServiceTest::cleanup()
 
 void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
     QCOMPARE(m_platform->registeredHotKeys(), expected);
@@ -90,8 +97,10 @@ void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
 
 void HotKeyServiceTest::registeringAgainReplacesTheRegistration()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_secondCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_secondCalls; });
 
     QCOMPARE(m_platform->registeredHotKeys().size(), 1);
     QCOMPARE(m_platform->installedHandlerCount(), 1);
@@ -116,16 +125,17 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
 {
     QFETCH(quint32, keyCode);
     QFETCH(quint32, modifiers);
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
-    const std::optional<HotKeyError> error = errorOf([&] {
-        m_service->registerBinding({keyCode, modifiers}, [this] { ++m_secondCalls; });
-    });
+    const std::optional<HotKeyError> error =
+        refusalOf(*m_service, *m_platform, {keyCode, modifiers},
+                  [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::invalidModifiers);
     QCOMPARE(error->description(),
-             "Hotkey binding must include at least one modifier key (Command, Option, Control, "
+             "Hotkey binding must include at least one modifier key (Super, Alt, Ctrl, "
              "or Shift) together with a regular key. Bare function keys and modifier-only "
              "combinations are not valid hotkeys.");
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
@@ -139,21 +149,27 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
 void HotKeyServiceTest::refusalLeavesServiceUnregistered_data()
 {
     QTest::addColumn<qint32>("status");
+    QTest::addColumn<bool>("answersLater");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("negative status") << -12 << "RegisterEventHotKey failed with OSStatus -12.";
-    QTest::newRow("X error code") << 10 << "RegisterEventHotKey failed with OSStatus 10.";
+    QTest::newRow("negative status") << -12 << false << "Ctrl-Shift-K was refused with status -12.";
+    QTest::newRow("X error code") << 10 << false << "Ctrl-Shift-K was refused with status 10.";
+    QTest::newRow("refused later, as a portal does")
+        << 2 << true << "Ctrl-Shift-K was refused with status 2.";
 }
 
 void HotKeyServiceTest::refusalLeavesServiceUnregistered()
 {
     QFETCH(qint32, status);
+    QFETCH(bool, answersLater);
     QFETCH(QString, description);
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->setRefusalStatus(status);
+    m_platform->setAnswersLater(answersLater);
 
-    const std::optional<HotKeyError> error =
-        errorOf([&] { m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; }); });
+    const std::optional<HotKeyError> error = refusalOf(
+        *m_service, *m_platform, controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::registrationFailed);
@@ -168,9 +184,67 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered()
     QCOMPARE(m_secondCalls, 0);
 }
 
+void HotKeyServiceTest::pressCarriesTheDesktopsActivationToken()
+{
+    QByteArrayList tokens;
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [&tokens](const QByteArray& token) { tokens.append(token); });
+
+    m_platform->press(ourPress, "portal-token-1");
+    m_platform->press(ourPress);
+    test::runPostedWork();
+
+    QCOMPARE(tokens, (QByteArrayList{"portal-token-1", QByteArray()}));
+}
+
+void HotKeyServiceTest::laterAnswerRegistersThen()
+{
+    m_platform->setAnswersLater(true);
+    int outcomes = 0;
+    std::optional<HotKeyError> refusal;
+    m_service->registerBinding(
+        HotKeyBinding::defaultBinding, [this](const QByteArray&) { ++m_firstCalls; },
+        [&](const std::optional<HotKeyError>& reported) {
+            ++outcomes;
+            refusal = reported;
+        });
+    QCOMPARE(outcomes, 0);
+    QVERIFY(!m_service->isRegistered());
+
+    m_platform->answerPendingRequests();
+
+    QCOMPARE(outcomes, 1);
+    QVERIFY(!refusal);
+    QVERIFY(m_service->isRegistered());
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 1);
+}
+
+void HotKeyServiceTest::registeringAgainWithdrawsAnUnansweredRequest()
+{
+    m_platform->setAnswersLater(true);
+    int firstOutcomes = 0;
+    int secondOutcomes = 0;
+    m_service->registerBinding(
+        HotKeyBinding::defaultBinding, [this](const QByteArray&) { ++m_firstCalls; },
+        [&](const std::optional<HotKeyError>&) { ++firstOutcomes; });
+    m_service->registerBinding(
+        controlShiftK, [this](const QByteArray&) { ++m_secondCalls; },
+        [&](const std::optional<HotKeyError>&) { ++secondOutcomes; });
+    QCOMPARE(m_platform->pendingRequestCount(), 1);
+
+    m_platform->answerPendingRequests();
+
+    QCOMPARE(firstOutcomes, 0);
+    QCOMPARE(secondOutcomes, 1);
+    const QList<FakeHotKeyPlatform::HotKey> expected{{40, controlKey | shiftKey, ourPress}};
+    QCOMPARE(m_platform->registeredHotKeys(), expected);
+}
+
 void HotKeyServiceTest::onlyTheFourModifierBitsReachThePlatform()
 {
-    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u}, [] {});
+    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u}, [](const QByteArray&) {});
 
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
     QCOMPARE(m_platform->registeredHotKeys(), expected);
@@ -193,7 +267,8 @@ void HotKeyServiceTest::pressesAreMatchedByIdAlone()
     QFETCH(quint32, signature);
     QFETCH(quint32, id);
     QFETCH(int, calls);
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
     m_platform->press({signature, id});
     test::runPostedWork();
@@ -211,7 +286,8 @@ void HotKeyServiceTest::unregisterOnNewServiceDoesNothing()
 
 void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
     m_service->unregister();
@@ -225,10 +301,11 @@ void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
 
 void HotKeyServiceTest::pressPendingAtReRegistrationReachesTheNewCallback()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
-    m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
     test::runPostedWork();
 
     QCOMPARE(m_firstCalls, 0);
@@ -240,8 +317,9 @@ void HotKeyServiceTest::callbackMayRegisterAgain()
     // The callback replaces itself and then still uses what it holds.
     const auto label = std::make_shared<QString>(QStringLiteral("first"));
     QString ranLast;
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this, label, &ranLast] {
-        m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [this, label,
+                                                               &ranLast](const QByteArray&) {
+        m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
         ranLast = *label;
     });
 
@@ -258,7 +336,8 @@ void HotKeyServiceTest::callbackMayRegisterAgain()
 
 void HotKeyServiceTest::destroyingServiceReleasesAndDropsPendingPresses()
 {
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this] { ++m_firstCalls; });
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
     m_service.reset();

@@ -1,9 +1,10 @@
 #include "hotkey/HotKeyError.h"
 #include "hotkey/HotKeyService.h"
+#include "hotkey/KeyTable.h"
 #include "platform/x11/X11ErrorTrap.h"
 #include "platform/x11/X11HotKeyPlatform.h"
-#include "platform/x11/X11KeyCodes.h"
 #include "platform/x11/X11UserTime.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace vellumora;
@@ -27,18 +29,35 @@ constexpr int quietMilliseconds = 500;
 constexpr HotKeyBinding altSpace = HotKeyBinding::defaultBinding;
 constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
 
-// Sends key presses the way a user makes them, through the X server. True once xdotool has
-// sent them all.
-bool xdotool(const QStringList& arguments)
+// Runs one of the X command-line tools to its end; true when it succeeded.
+bool runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(arrivalTimeoutMilliseconds)) {
         process.kill();
         process.waitForFinished();
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Sends key presses the way a user makes them, through the X server. True once xdotool has
+// sent them all.
+bool xdotool(const QStringList& arguments)
+{
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+// Changes the server's keyboard map as a user's xmodmap does: each of `expressions` is one of
+// its lines ("clear mod2", "add mod3 = Num_Lock"). True once the server has them all.
+bool xmodmap(const QStringList& expressions)
+{
+    QStringList arguments;
+    for (const QString& expression : expressions) {
+        arguments << QStringLiteral("-e") << expression;
+    }
+    return runTool(QStringLiteral("xmodmap"), arguments);
 }
 
 struct DisplayCloser {
@@ -58,7 +77,7 @@ public:
     int grab(const HotKeyBinding& binding, unsigned int xModifiers)
     {
         x11::ErrorTrap trap(m_display.get());
-        XGrabKey(m_display.get(), static_cast<int>(*x11::xKeyCode(binding.keyCode)), xModifiers,
+        XGrabKey(m_display.get(), static_cast<int>(*xkbKeyCode(binding.keyCode)), xModifiers,
                  DefaultRootWindow(m_display.get()), False, GrabModeAsync, GrabModeAsync);
         return trap.sync();
     }
@@ -114,6 +133,8 @@ private slots:
     void partlyRefusedGrabIsUndone();
     void noPressArrivesAfterUnregister();
     void heldKeysGiveOnePress();
+    void pressAfterTheKeyboardMapChangedRunsTheCallbackOnce_data();
+    void pressAfterTheKeyboardMapChangedRunsTheCallbackOnce();
     void errorTrapCatchesOnlyWhileItLives();
 
 private:
@@ -134,6 +155,8 @@ private:
     // that the platforms of the tests come and go freely.
     DisplayConnection m_keepAlive;
     QStringList m_lockKeys;
+    // What puts the keyboard map back as the server had it, for the next test.
+    QStringList m_restoreMap;
     std::unique_ptr<X11HotKeyPlatform> m_platform;
     std::unique_ptr<HotKeyService> m_service;
     int m_firstCalls = 0;
@@ -168,6 +191,9 @@ void HotKeyServiceDesktopTest::cleanup()
     for (const QString& key : std::exchange(m_lockKeys, {})) {
         QVERIFY(xdotool({QStringLiteral("key"), key}));
     }
+    if (const QStringList restore = std::exchange(m_restoreMap, {}); !restore.isEmpty()) {
+        QVERIFY(xmodmap(restore));
+    }
 }
 
 void HotKeyServiceDesktopTest::pressRunsTheCallbackOnce_data()
@@ -191,7 +217,7 @@ void HotKeyServiceDesktopTest::pressRunsTheCallbackOnce()
         m_lockKeys.append(key);
     }
     QCOMPARE(OtherClient().lockedModifiers(), lockedModifiers);
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
 
@@ -203,7 +229,7 @@ void HotKeyServiceDesktopTest::pressNotesItsServerTime()
 {
     // Server time counts from the machine's start, so no real press happens at 0.
     x11::noteUserInputTime(0);
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
 
@@ -213,8 +239,8 @@ void HotKeyServiceDesktopTest::pressNotesItsServerTime()
 
 void HotKeyServiceDesktopTest::secondBindingReplacesTheFirst()
 {
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
-    m_service->registerBinding(controlShiftK, [this] { ++m_secondCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
     QVERIFY(waitForCount(m_secondCalls, 1));
@@ -229,15 +255,18 @@ void HotKeyServiceDesktopTest::combinationHeldByAnotherClientIsRefused()
 {
     OtherClient other;
     QCOMPARE(other.grab(altSpace, Mod1Mask), 0);
-    m_service->registerBinding(controlShiftK, [this] { ++m_firstCalls; });
+    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_firstCalls; });
 
-    try {
-        m_service->registerBinding(altSpace, [this] { ++m_secondCalls; });
-        QFAIL("registered a combination that another client holds");
-    } catch (const HotKeyError& error) {
-        QCOMPARE(error.kind(), HotKeyError::Kind::registrationFailed);
-        QCOMPARE(error.status(), BadAccess);
-    }
+    std::optional<HotKeyError> refusal;
+    m_service->registerBinding(
+        altSpace, [this](const QByteArray&) { ++m_secondCalls; },
+        [&refusal](const std::optional<HotKeyError>& reported) { refusal = reported; });
+
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), HotKeyError::Kind::registrationFailed);
+    QCOMPARE(refusal->status(), BadAccess);
+    QCOMPARE(refusal->description(),
+             QStringLiteral("Alt-Space is already grabbed by another X client (BadAccess)."));
 
     QVERIFY(!m_service->isRegistered());
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
@@ -251,7 +280,11 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
     OtherClient other;
     QCOMPARE(other.grab(altSpace, Mod1Mask | Mod2Mask), 0);
 
-    QVERIFY_THROWS_EXCEPTION(HotKeyError, m_service->registerBinding(altSpace, [] {}));
+    bool refused = false;
+    m_service->registerBinding(
+        altSpace, [](const QByteArray&) {},
+        [&refused](const std::optional<HotKeyError>& refusal) { refused = refusal.has_value(); });
+    QVERIFY(refused);
 
     OtherClient third;
     QCOMPARE(third.grab(altSpace, Mod1Mask), 0);
@@ -260,7 +293,7 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
 
 void HotKeyServiceDesktopTest::noPressArrivesAfterUnregister()
 {
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     m_service->unregister();
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
@@ -271,7 +304,7 @@ void HotKeyServiceDesktopTest::noPressArrivesAfterUnregister()
 
 void HotKeyServiceDesktopTest::heldKeysGiveOnePress()
 {
-    m_service->registerBinding(altSpace, [this] { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
 
     // The server repeats a held key many times a second; xdotool holds them for one.
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt+space"),
@@ -280,6 +313,55 @@ void HotKeyServiceDesktopTest::heldKeysGiveOnePress()
 
     QVERIFY(waitForCount(m_firstCalls, 1));
     QVERIFY(staysAt(m_firstCalls, 1));
+}
+
+void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnce_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("restore");
+    QTest::addColumn<QStringList>("lockKeys");
+    QTest::addColumn<unsigned int>("lockedModifiers");
+
+    const QStringList moveNumLock{"clear mod2", "add mod3 = Num_Lock"};
+    const QStringList restoreNumLock{"clear mod3", "add mod2 = Num_Lock"};
+    QTest::newRow("Num Lock moved, off") << moveNumLock << restoreNumLock << QStringList() << 0u;
+    QTest::newRow("Num Lock moved, on")
+        << moveNumLock << restoreNumLock << QStringList{"Num_Lock"} << unsigned{Mod3Mask};
+    const QStringList moveAlt{"clear mod1", "add mod3 = Alt_L Alt_R Meta_L"};
+    const QStringList restoreAlt{"clear mod3", "add mod1 = Alt_L Alt_R Meta_L"};
+    QTest::newRow("Alt moved") << moveAlt << restoreAlt << QStringList() << 0u;
+    QTest::newRow("Alt moved, Num Lock on")
+        << moveAlt << restoreAlt << QStringList{"Num_Lock"} << unsigned{Mod2Mask};
+}
+
+void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnce()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, restore);
+    QFETCH(QStringList, lockKeys);
+    QFETCH(unsigned int, lockedModifiers);
+    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    const test::LogCapture log;
+
+    QVERIFY(xmodmap(change));
+    m_restoreMap = restore;
+    // The map is read on the connection's next turn, before any press this test sends.
+    const QString grabbedAgain = QStringLiteral(
+        "HotKeyService|info|The keyboard map changed; the shortcut on X key code 65 was grabbed "
+        "again.");
+    QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(grabbedAgain); },
+                            arrivalTimeoutMilliseconds));
+    for (const QString& key : lockKeys) {
+        QVERIFY(xdotool({QStringLiteral("key"), key}));
+        m_lockKeys.append(key);
+    }
+    QCOMPARE(OtherClient().lockedModifiers(), lockedModifiers);
+
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+    QVERIFY(waitForCount(m_firstCalls, 1));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+    QVERIFY(waitForCount(m_firstCalls, 2));
+    QVERIFY(staysAt(m_firstCalls, 2));
 }
 
 void HotKeyServiceDesktopTest::errorTrapCatchesOnlyWhileItLives()
@@ -309,7 +391,8 @@ int main(int argc, char** argv)
 {
     // Started before the application and stopped after it.
     const test::XvfbServer server;
-    const QString skipReason = test::prepareDesktopSession(server, {QStringLiteral("xdotool")});
+    const QString skipReason =
+        test::prepareDesktopSession(server, {QStringLiteral("xdotool"), QStringLiteral("xmodmap")});
     QCoreApplication application(argc, argv);
     HotKeyServiceDesktopTest test(skipReason);
     return QTest::qExec(&test, argc, argv);

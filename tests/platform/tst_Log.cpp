@@ -42,6 +42,13 @@ void LogTest::formatsAndRedacts_data()
     QTest::newRow("format characters in a text are not expanded")
         << "[%s]" << Arguments{QStringLiteral("%s %ld")} << "[%s %ld]"
         << "[<private>]";
+    QTest::newRow("public text shown")
+        << "Registration failed: %{public}s (query %s)"
+        << Arguments{QStringLiteral("BadAccess"), QStringLiteral("Haus")}
+        << "Registration failed: BadAccess (query Haus)"
+        << "Registration failed: BadAccess (query <private>)";
+    QTest::newRow("public flag on a number") << "%{public}ld keys" << Arguments{3LL} << "3 keys"
+                                             << "3 keys";
     QTest::newRow("unicode") << u"→ %s"_qs << Arguments{QStringLiteral("Straße")} << u"→ Straße"_qs
                              << u"→ <private>"_qs;
 }

@@ -6,10 +6,29 @@
 namespace vellumora::test {
 
 struct FakeHotKeyPlatform::State {
+    struct Request {
+        HotKey hotKey;
+        Status status = 0;
+        OutcomeHandler onOutcome;
+    };
+
+    // Binds or refuses the request `token`, and tells its handler.
+    void answer(std::uint64_t token, Request request)
+    {
+        if (request.status == 0) {
+            hotKeys.emplace(token, request.hotKey);
+            request.onOutcome(Bound{});
+        } else {
+            request.onOutcome(request.status);
+        }
+    }
+
     std::map<std::uint64_t, PressHandler> handlers;
     std::map<std::uint64_t, HotKey> hotKeys;
+    std::map<std::uint64_t, Request> pending;
     std::uint64_t nextToken = 0;
     Status refusalStatus = 0;
+    bool answersLater = false;
 };
 
 FakeHotKeyPlatform::FakeHotKeyPlatform()
@@ -30,24 +49,57 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::installPressHandler(PressHandle
     });
 }
 
-HotKeyPlatform::RegisterResult
-FakeHotKeyPlatform::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id)
+HotKeyPlatform::Registration FakeHotKeyPlatform::registerHotKey(std::uint32_t keyCode,
+                                                                std::uint32_t modifiers,
+                                                                HotKeyID id,
+                                                                OutcomeHandler onOutcome)
 {
-    if (m_state->refusalStatus != 0) {
-        return m_state->refusalStatus;
-    }
     const std::uint64_t token = m_state->nextToken++;
-    m_state->hotKeys.emplace(token, HotKey{keyCode, modifiers, id});
+    State::Request request{HotKey{keyCode, modifiers, id}, m_state->refusalStatus,
+                           std::move(onOutcome)};
+    if (m_state->answersLater) {
+        m_state->pending.emplace(token, std::move(request));
+    } else {
+        m_state->answer(token, std::move(request));
+    }
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
+            current->pending.erase(token);
             current->hotKeys.erase(token);
         }
     });
 }
 
+QString FakeHotKeyPlatform::describeRefusal(Status status) const
+{
+    return QStringLiteral("was refused with status %1").arg(status);
+}
+
 void FakeHotKeyPlatform::setRefusalStatus(Status status) noexcept
 {
     m_state->refusalStatus = status;
+}
+
+void FakeHotKeyPlatform::setAnswersLater(bool later) noexcept
+{
+    m_state->answersLater = later;
+}
+
+void FakeHotKeyPlatform::answerPendingRequests()
+{
+    // One at a time: an answer's handler may withdraw or add requests.
+    while (!m_state->pending.empty()) {
+        auto next = m_state->pending.begin();
+        const std::uint64_t token = next->first;
+        State::Request request = std::move(next->second);
+        m_state->pending.erase(next);
+        m_state->answer(token, std::move(request));
+    }
+}
+
+int FakeHotKeyPlatform::pendingRequestCount() const
+{
+    return static_cast<int>(m_state->pending.size());
 }
 
 QList<FakeHotKeyPlatform::HotKey> FakeHotKeyPlatform::registeredHotKeys() const
@@ -64,14 +116,14 @@ int FakeHotKeyPlatform::installedHandlerCount() const
     return static_cast<int>(m_state->handlers.size());
 }
 
-void FakeHotKeyPlatform::press(HotKeyID id) const
+void FakeHotKeyPlatform::press(HotKeyID id, const QByteArray& activationToken) const
 {
     std::vector<PressHandler> receivers;
     for (const auto& [token, handler] : m_state->handlers) {
         receivers.push_back(handler);
     }
     for (const PressHandler& handler : receivers) {
-        handler(id);
+        handler(Press{id, activationToken});
     }
 }
 

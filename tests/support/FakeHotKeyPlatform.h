@@ -9,7 +9,8 @@
 namespace vellumora::test {
 
 // A hot-key backend that the test drives: it records what is registered, refuses with a status
-// the test chooses, and presses hot keys on request.
+// the test chooses, answers at once or when the test says (as a desktop portal would), and
+// presses hot keys on request.
 class FakeHotKeyPlatform final : public HotKeyPlatform {
 public:
     struct HotKey {
@@ -24,12 +25,22 @@ public:
     ~FakeHotKeyPlatform() override;
 
     [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
-    // Refuses with refusalStatus() when it is not 0.
-    [[nodiscard]] RegisterResult registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
-                                                HotKeyID id) override;
+    // Refuses with the refusal status when it is not 0, binds otherwise; answers before
+    // returning unless told to answer later.
+    [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
+                                              HotKeyID id, OutcomeHandler onOutcome) override;
+
+    // "was refused with status <status>".
+    [[nodiscard]] QString describeRefusal(Status status) const override;
 
     // The status of the next registrations; 0 accepts them.
     void setRefusalStatus(Status status) noexcept;
+    // Whether the next registrations wait for answerPendingRequests() instead of being answered
+    // at once.
+    void setAnswersLater(bool later) noexcept;
+    // Answers the requests still waiting and not withdrawn, in the order they were made.
+    void answerPendingRequests();
+    [[nodiscard]] int pendingRequestCount() const;
 
     // The hot keys registered now, in the order of registration.
     [[nodiscard]] QList<HotKey> registeredHotKeys() const;
@@ -37,7 +48,7 @@ public:
 
     // What the platform does when the user presses a hot key: the installed handlers receive a
     // press carrying `id`, whether or not a hot key with that id is registered.
-    void press(HotKeyID id) const;
+    void press(HotKeyID id, const QByteArray& activationToken = {}) const;
 
 private:
     struct State;

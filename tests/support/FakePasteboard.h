@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/Pasteboard.h"
+#include "platform/desktop/Pasteboard.h"
 
 #include <QStringList>
-
 #include <optional>
 
 namespace vellumora::test {

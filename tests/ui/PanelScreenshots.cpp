@@ -2,6 +2,7 @@
 // platform of a private Xvfb server, into PNG files for the documentation. The lookups are
 // answered from fixed results, so the pictures are the same on every run.
 
+#include "platform/desktop/ActivationLossMonitor.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/PostedWork.h"
@@ -9,7 +10,6 @@
 #include "tests/ui/ScreenshotPalettes.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
-#include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/panel/SearchField.h"
 
@@ -75,12 +75,12 @@ bool renderAppearance(const Appearance& appearance, const QDir& output)
 {
     QApplication::setPalette(appearance.palette);
     test::LookupModelHarness harness;
-    PanelHeightRelay relay;
-    auto root = std::make_unique<PanelRootView>(
-        harness.model, [] {}, [] {}, [&relay](qreal height) { relay.report(height); });
+    auto root = std::make_unique<PanelRootView>(harness.model);
     PanelRootView& view = *root;
-    LookupPanelController controller(std::move(root));
-    relay.connect([&controller](qreal height) { controller.applyContentHeight(height); });
+    LookupPanelController controller(std::move(root), std::make_unique<ActivationLossMonitor>(),
+                                     nullptr, std::make_unique<ToolkitWindowActivation>());
+    QObject::connect(&view, &PanelRootView::contentHeightChanged, &controller,
+                     &LookupPanelController::applyContentHeight);
     controller.toggle();
     if (!QTest::qWaitForWindowExposed(&controller.panel())) {
         return false;

@@ -2,8 +2,8 @@
 // of a private Xvfb server, into PNG files for the documentation. The About section shows the
 // data credit of the dictionary this build made.
 
-#include "app/AppSettings.h"
 #include "hotkey/PlatformKeyNames.h"
+#include "settings/AppSettings.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/ScreenshotPalettes.h"
 #include "ui/settings/ApplicationInfo.h"

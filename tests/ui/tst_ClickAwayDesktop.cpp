@@ -1,3 +1,4 @@
+#include "platform/x11/X11DesktopServices.h"
 #include "tests/support/ForeignXWindow.h"
 #include "tests/support/XvfbServer.h"
 #include "ui/panel/LookupPanel.h"
@@ -33,10 +34,15 @@ bool clickAt(QPoint point)
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// The controller with the desktop's own click-away monitor and focus return.
+// The controller with the X11 desktop's own click-away monitor, focus return and activation.
 struct PanelFixture {
     PanelFixture()
-        : controller(std::make_unique<QWidget>())
+        : PanelFixture(x11::makeDesktopServices())
+    {
+    }
+    explicit PanelFixture(DesktopServices desktop)
+        : controller(std::make_unique<QWidget>(), std::move(desktop.clickAwayMonitor),
+                     std::move(desktop.focusReturn), std::move(desktop.windowActivation))
     {
     }
 

@@ -1,3 +1,5 @@
+#include "tests/support/FakeClickAwayMonitor.h"
+#include "tests/support/FakeFocusReturn.h"
 #include "tests/support/PostedWork.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
@@ -7,76 +9,10 @@
 
 using namespace vellumora;
 using namespace vellumora::panel;
+using test::FakeClickAwayMonitor;
+using test::FakeFocusReturn;
 
 namespace {
-
-// Reports clicks away when the test says so, and counts the watches it hands out.
-class FakeClickAwayMonitor final : public ClickAwayMonitor {
-public:
-    struct State {
-        int started = 0;
-        int active = 0;
-        int mostActive = 0;
-        std::function<void()> report;
-    };
-
-    explicit FakeClickAwayMonitor(std::shared_ptr<State> state)
-        : m_state(std::move(state))
-    {
-    }
-
-    std::unique_ptr<Watch> watch(std::function<void()> onClickAway) override
-    {
-        ++m_state->started;
-        ++m_state->active;
-        m_state->mostActive = std::max(m_state->mostActive, m_state->active);
-        m_state->report = std::move(onClickAway);
-        return std::make_unique<FakeWatch>(m_state);
-    }
-
-private:
-    class FakeWatch final : public Watch {
-    public:
-        explicit FakeWatch(std::shared_ptr<State> state)
-            : m_state(std::move(state))
-        {
-        }
-        ~FakeWatch() override
-        {
-            --m_state->active;
-            m_state->report = nullptr;
-        }
-
-    private:
-        std::shared_ptr<State> m_state;
-    };
-
-    std::shared_ptr<State> m_state;
-};
-
-// Writes what the controller asks of it, and whether the panel showed at that moment, to a
-// shared log.
-class FakeFocusReturn final : public FocusReturn {
-public:
-    FakeFocusReturn(std::shared_ptr<QStringList> log, std::function<bool()> panelIsVisible)
-        : m_log(std::move(log))
-        , m_panelIsVisible(std::move(panelIsVisible))
-    {
-    }
-
-    void remember() override { note(QStringLiteral("remember")); }
-    void giveBack() override { note(QStringLiteral("give back")); }
-
-private:
-    void note(const QString& call)
-    {
-        m_log->append(call + (m_panelIsVisible() ? QStringLiteral(" while shown")
-                                                 : QStringLiteral(" while hidden")));
-    }
-
-    std::shared_ptr<QStringList> m_log;
-    std::function<bool()> m_panelIsVisible;
-};
 
 // The primary screen, 1440 x 900 with a 25-pixel bar at its top, and a second one below it.
 ScreenLayout stackedScreens(QPointF pointer)
@@ -93,9 +29,10 @@ struct ControllerFixture {
         : monitor(std::make_shared<FakeClickAwayMonitor::State>())
         , screens(std::make_shared<ScreenLayout>(stackedScreens({700, 400})))
         , controller(std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor),
+                     nullptr, std::make_unique<ToolkitWindowActivation>(),
                      [layout = screens] { return *layout; })
     {
-        controller.onDismiss = [this] { ++dismissals; };
+        QObject::connect(&controller, &LookupPanelController::dismissed, [this] { ++dismissals; });
     }
 
     [[nodiscard]] QRect frame() const { return controller.panel().geometry(); }
@@ -303,7 +240,8 @@ void LookupPanelControllerTest::destroyedControllerStopsWatchingWithoutDismissin
     const std::shared_ptr<FakeClickAwayMonitor::State> monitor = fixture->monitor;
     const std::function<void()> report = monitor->report;
     int dismissals = 0;
-    fixture->controller.onDismiss = [&dismissals] { ++dismissals; };
+    QObject::connect(&fixture->controller, &LookupPanelController::dismissed,
+                     [&dismissals] { ++dismissals; });
 
     report();
     fixture.reset();
@@ -320,9 +258,11 @@ void LookupPanelControllerTest::focusIsNotedBeforeShowingAndGivenBackBeforeDismi
     const auto screens = [] { return stackedScreens({700, 400}); };
     std::unique_ptr<LookupPanelController> controller;
     controller = std::make_unique<LookupPanelController>(
-        std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor), screens,
-        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }));
-    controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
+        std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor),
+        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }),
+        std::make_unique<ToolkitWindowActivation>(), screens);
+    QObject::connect(controller.get(), &LookupPanelController::dismissed,
+                     [log] { log->append(QStringLiteral("dismiss")); });
 
     controller->toggle();
     monitor->report();
@@ -339,11 +279,12 @@ void LookupPanelControllerTest::focusStaysWhenAnotherWindowOfOursTakesOver()
     controller = std::make_unique<LookupPanelController>(
         std::make_unique<QWidget>(),
         std::make_unique<FakeClickAwayMonitor>(std::make_shared<FakeClickAwayMonitor::State>()),
-        [] {
+        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }),
+        std::make_unique<ToolkitWindowActivation>(), [] {
             return stackedScreens({700, 400});
-        },
-        std::make_unique<FakeFocusReturn>(log, [&controller] { return controller->isVisible(); }));
-    controller->onDismiss = [log] { log->append(QStringLiteral("dismiss")); };
+        });
+    QObject::connect(controller.get(), &LookupPanelController::dismissed,
+                     [log] { log->append(QStringLiteral("dismiss")); });
     controller->toggle();
 
     controller->hide(LookupPanelController::FocusAfterHide::staysWithApplication);

@@ -1,12 +1,12 @@
+#include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/x11/X11DesktopServices.h"
 #include "platform/x11/X11UserTime.h"
 #include "tests/support/ActivationRequestWatcher.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/XvfbServer.h"
-#include "ui/panel/ActivationLossMonitor.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/LookupPanelController.h"
-#include "ui/panel/PanelHeightRelay.h"
 #include "ui/panel/PanelRootView.h"
 
 #include <QApplication>
@@ -44,17 +44,25 @@ bool runXdotool(const QStringList& arguments)
     return xdotool(arguments).succeeded;
 }
 
-// The panel wired as the application wires it, over a harnessed model, with the desktop's own
-// click-away monitor unless told otherwise.
+// The panel wired as the application wires it, over a harnessed model, with the X11 desktop's
+// services and its own click-away monitor unless told otherwise.
 struct PanelFixture {
     explicit PanelFixture(std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr)
-        : controller(std::make_unique<PanelRootView>(
-                         harness.model, [this] { controller.hide(); }, [] {},
-                         [this](qreal height) { relay.report(height); }),
-                     std::move(clickAwayMonitor))
+        : PanelFixture(x11::makeDesktopServices(), std::move(clickAwayMonitor))
     {
-        controller.onDismiss = [this] { harness.model.reset(); };
-        relay.connect([this](qreal height) { controller.applyContentHeight(height); });
+    }
+    PanelFixture(DesktopServices desktop, std::unique_ptr<ClickAwayMonitor> clickAwayMonitor)
+        : controller(std::make_unique<PanelRootView>(harness.model),
+                     clickAwayMonitor ? std::move(clickAwayMonitor)
+                                      : std::move(desktop.clickAwayMonitor),
+                     std::move(desktop.focusReturn), std::move(desktop.windowActivation))
+    {
+        const auto* const root = controller.panel().findChild<PanelRootView*>();
+        QObject::connect(root, &PanelRootView::escapePressed, [this] { controller.hide(); });
+        QObject::connect(root, &PanelRootView::contentHeightChanged, &controller,
+                         &LookupPanelController::applyContentHeight);
+        QObject::connect(&controller, &LookupPanelController::dismissed, &harness.model,
+                         &LookupViewModel::reset);
     }
 
     [[nodiscard]] bool showAndSettle()
@@ -66,7 +74,6 @@ struct PanelFixture {
     [[nodiscard]] QRect frame() const { return controller.panel().geometry(); }
 
     test::LookupModelHarness harness;
-    PanelHeightRelay relay;
     LookupPanelController controller;
 };
 

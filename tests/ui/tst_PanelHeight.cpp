@@ -1,6 +1,5 @@
 #include "tests/support/LookupResults.h"
 #include "ui/panel/PanelHeight.h"
-#include "ui/panel/PanelHeightRelay.h"
 
 #include <QTest>
 
@@ -28,8 +27,6 @@ class PanelHeightTest : public QObject {
 private slots:
     void desiredHeight_data();
     void desiredHeight();
-    void relayPassesReportsOnceConnected();
-    void relayKeepsOnlyTheLastEarlyReport();
 };
 
 void PanelHeightTest::desiredHeight_data()
@@ -65,34 +62,6 @@ void PanelHeightTest::desiredHeight()
     QFETCH(qreal, expected);
 
     QCOMPARE(panel::desiredHeight(phase, resultsWith(translationCounts)), expected);
-}
-
-void PanelHeightTest::relayPassesReportsOnceConnected()
-{
-    PanelHeightRelay relay;
-    QList<qreal> received;
-    relay.connect([&received](qreal height) { received.push_back(height); });
-
-    relay.report(120);
-    relay.report(120);
-    relay.report(30);
-
-    // Passed on unchanged and unfiltered: clamping is the controller's business.
-    QCOMPARE(received, (QList<qreal>{120, 120, 30}));
-}
-
-void PanelHeightTest::relayKeepsOnlyTheLastEarlyReport()
-{
-    PanelHeightRelay relay;
-    relay.report(56);
-    relay.report(207);
-    QList<qreal> received;
-
-    relay.connect([&received](qreal height) { received.push_back(height); });
-    QCOMPARE(received, QList<qreal>{207});
-
-    relay.report(109);
-    QCOMPARE(received, (QList<qreal>{207, 109}));
 }
 
 QTEST_GUILESS_MAIN(PanelHeightTest)

@@ -44,10 +44,12 @@ QPalette darkPalette()
 // A root view on a harnessed model, shown at the panel's size, recording what it reports.
 struct RootFixture {
     RootFixture()
-        : view(
-              harness.model, [this] { ++escapes; }, [this] { ++settingsRequests; },
-              [this](qreal height) { heights.push_back(height); })
+        : view(harness.model)
     {
+        QObject::connect(&view, &PanelRootView::escapePressed, [this] { ++escapes; });
+        QObject::connect(&view, &PanelRootView::settingsRequested, [this] { ++settingsRequests; });
+        QObject::connect(&view, &PanelRootView::contentHeightChanged,
+                         [this](qreal height) { heights.push_back(height); });
         view.resize(480, 420);
     }
 

@@ -1,24 +1,26 @@
 #include "ui/panel/LookupPanelController.h"
 
 #include "platform/tasks/MainThread.h"
-#include "ui/panel/DesktopBackends.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/PanelMetrics.h"
 #include "ui/panel/SystemScreens.h"
 
 #include <QPointer>
+#include <QWindow>
 #include <utility>
 
 namespace vellumora::panel {
 
 LookupPanelController::LookupPanelController(std::unique_ptr<QWidget> rootView,
                                              std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
-                                             ScreenLayoutSource screens,
-                                             std::unique_ptr<FocusReturn> focusReturn)
+                                             std::unique_ptr<FocusReturn> focusReturn,
+                                             std::unique_ptr<WindowActivation> windowActivation,
+                                             ScreenLayoutSource screens)
     : m_panel(std::make_unique<LookupPanel>(std::move(rootView)))
-    , m_clickAwayMonitor(clickAwayMonitor ? std::move(clickAwayMonitor) : makeClickAwayMonitor())
+    , m_clickAwayMonitor(std::move(clickAwayMonitor))
     , m_screens(screens ? std::move(screens) : ScreenLayoutSource(currentScreenLayout))
-    , m_focusReturn(focusReturn ? std::move(focusReturn) : makeFocusReturn())
+    , m_focusReturn(std::move(focusReturn))
+    , m_windowActivation(std::move(windowActivation))
     , m_contentHeight(searchRowHeight)
 {
     m_panel->onCloseRequest = [this] { hide(); };
@@ -66,7 +68,9 @@ void LookupPanelController::show()
 void LookupPanelController::activate()
 {
     m_panel->raise();
-    panel::activate(*m_panel);
+    if (QWindow* const window = m_panel->windowHandle()) {
+        m_windowActivation->activate(*window);
+    }
 }
 
 void LookupPanelController::watchForClickAway()
@@ -91,9 +95,7 @@ void LookupPanelController::hide(FocusAfterHide focus)
     if (m_focusReturn && focus == FocusAfterHide::returnToPrevious) {
         m_focusReturn->giveBack();
     }
-    if (onDismiss) {
-        onDismiss();
-    }
+    emit dismissed();
 }
 
 void LookupPanelController::applyContentHeight(qreal height)

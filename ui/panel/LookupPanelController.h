@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/panel/ClickAwayMonitor.h"
-#include "ui/panel/FocusReturn.h"
+#include "platform/desktop/ClickAwayMonitor.h"
+#include "platform/desktop/FocusReturn.h"
+#include "platform/desktop/WindowActivation.h"
 #include "ui/panel/PanelPlacement.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class LookupPanel;
 // Owns the lookup panel and decides when and where it shows: `toggle` places it on the screen
 // under the pointer and shows it, or hides it; its height follows the content's reports while
 // its top edge stays put; a click in another application hides it, and hiding gives the keyboard
-// focus back to the window that had it. Every hide of a visible panel ends with `onDismiss`.
+// focus back to the window that had it. Every hide of a visible panel ends with `dismissed`.
 // Main thread only.
 class LookupPanelController final : public QObject {
     Q_OBJECT
@@ -23,13 +24,14 @@ class LookupPanelController final : public QObject {
 public:
     using ScreenLayoutSource = std::function<ScreenLayout()>;
 
-    // The panel hosts `rootView`. Without a monitor or a focus return the desktop's own are
-    // used (makeClickAwayMonitor, makeFocusReturn); without a screen source the desktop's
-    // screens and pointer are read.
-    explicit LookupPanelController(std::unique_ptr<QWidget> rootView,
-                                   std::unique_ptr<ClickAwayMonitor> clickAwayMonitor = nullptr,
-                                   ScreenLayoutSource screens = nullptr,
-                                   std::unique_ptr<FocusReturn> focusReturn = nullptr);
+    // The panel hosts `rootView` and uses the desktop's services it is given: `focusReturn` may
+    // be null where the desktop hands the focus back by itself. Without a screen source the
+    // toolkit's screens and pointer are read.
+    LookupPanelController(std::unique_ptr<QWidget> rootView,
+                          std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
+                          std::unique_ptr<FocusReturn> focusReturn,
+                          std::unique_ptr<WindowActivation> windowActivation,
+                          ScreenLayoutSource screens = nullptr);
     ~LookupPanelController() override;
 
     void toggle();
@@ -44,7 +46,7 @@ public:
         staysWithApplication,
     };
 
-    // Hides a visible panel and calls `onDismiss`; does nothing while it is hidden.
+    // Hides a visible panel and emits `dismissed`; does nothing while it is hidden.
     void hide(FocusAfterHide focus = FocusAfterHide::returnToPrevious);
     // Sizes the panel for a height the content asked for. A hidden panel takes it at its next
     // showing.
@@ -54,7 +56,9 @@ public:
     [[nodiscard]] qreal contentHeight() const noexcept { return m_contentHeight; }
     [[nodiscard]] LookupPanel& panel() const noexcept { return *m_panel; }
 
-    std::function<void()> onDismiss;
+signals:
+    // The visible panel has been hidden, by a request or a click elsewhere.
+    void dismissed();
 
 private:
     void activate();
@@ -65,6 +69,7 @@ private:
     const ScreenLayoutSource m_screens;
     // Null where the desktop offers no way to hand the focus back.
     const std::unique_ptr<FocusReturn> m_focusReturn;
+    const std::unique_ptr<WindowActivation> m_windowActivation;
     qreal m_contentHeight;
     // Declared last so that it goes first: the panel's going away is no click away.
     std::unique_ptr<ClickAwayMonitor::Watch> m_clickAwayWatch;

@@ -61,14 +61,9 @@ protected:
 
 } // namespace
 
-PanelRootView::PanelRootView(LookupViewModel& model, std::function<void()> onEscape,
-                             std::function<void()> onOpenSettings,
-                             std::function<void(qreal)> onHeightChange, QWidget* parent)
+PanelRootView::PanelRootView(LookupViewModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_onEscape(std::move(onEscape))
-    , m_onOpenSettings(std::move(onOpenSettings))
-    , m_onHeightChange(std::move(onHeightChange))
     , m_field(new SearchField(model))
     , m_gear(new GearButton)
     , m_divider(new Divider)
@@ -81,11 +76,7 @@ PanelRootView::PanelRootView(LookupViewModel& model, std::function<void()> onEsc
     m_field->onMoveUp = [this] { m_model.moveSelectionUp(); };
     m_field->onMoveDown = [this] { m_model.moveSelectionDown(); };
     m_field->onConfirm = [this] { m_model.confirmSelection(); };
-    m_field->onOpenSettings = [this] {
-        if (m_onOpenSettings) {
-            m_onOpenSettings();
-        }
-    };
+    m_field->onOpenSettings = [this] { emit settingsRequested(); };
     m_gear->onClick = m_field->onOpenSettings;
 
     auto* const searchRow = new QWidget;
@@ -163,9 +154,7 @@ void PanelRootView::render()
         return;
     }
     m_reportedHeight = height;
-    if (m_onHeightChange) {
-        m_onHeightChange(height);
-    }
+    emit contentHeightChanged(height);
 }
 
 void PanelRootView::showEvent(QShowEvent* event)
@@ -199,9 +188,7 @@ void PanelRootView::paintEvent(QPaintEvent*)
 void PanelRootView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (m_onEscape) {
-            m_onEscape();
-        }
+        emit escapePressed();
         event->accept();
         return;
     }
@@ -211,9 +198,7 @@ void PanelRootView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Comma && event->modifiers().testFlag(Qt::ControlModifier)) {
-        if (m_onOpenSettings) {
-            m_onOpenSettings();
-        }
+        emit settingsRequested();
         event->accept();
         return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -21,21 +20,25 @@ class SearchField;
 // Everything inside the lookup panel: the rounded translucent card, the search row (symbol,
 // field, settings button) and, once something was looked up, a divider over the results list
 // or the empty-state message. It works out the height the panel needs and reports it when it
-// first shows and whenever it changes, never twice for one value. Escape reaching it calls
-// `onEscape`; Ctrl+Comma and the gear call `onOpenSettings`.
+// first shows and whenever it changes, never twice for one value.
 class PanelRootView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PanelRootView(LookupViewModel& model, std::function<void()> onEscape,
-                           std::function<void()> onOpenSettings,
-                           std::function<void(qreal height)> onHeightChange,
-                           QWidget* parent = nullptr);
+    explicit PanelRootView(LookupViewModel& model, QWidget* parent = nullptr);
 
     [[nodiscard]] SearchField& searchField() const noexcept { return *m_field; }
     [[nodiscard]] GearButton& gearButton() const noexcept { return *m_gear; }
     [[nodiscard]] ResultsList& resultsList() const noexcept { return *m_results; }
     [[nodiscard]] EmptyStateView& emptyStateView() const noexcept { return *m_emptyState; }
+
+signals:
+    // Escape reached the view.
+    void escapePressed();
+    // Ctrl+Comma or the gear button.
+    void settingsRequested();
+    // The height the panel needs now.
+    void contentHeightChanged(qreal height);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,9 +55,6 @@ private:
     void render();
 
     LookupViewModel& m_model;
-    const std::function<void()> m_onEscape;
-    const std::function<void()> m_onOpenSettings;
-    const std::function<void(qreal)> m_onHeightChange;
     SearchField* m_field;
     GearButton* m_gear;
     QWidget* m_divider;

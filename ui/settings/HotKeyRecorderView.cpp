@@ -1,6 +1,6 @@
 #include "ui/settings/HotKeyRecorderView.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "ui/settings/HotKeyRecordButton.h"
 #include "ui/settings/KeyPressMonitor.h"
 #include "ui/settings/RecordedKey.h"

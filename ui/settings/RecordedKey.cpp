@@ -1,6 +1,6 @@
 #include "ui/settings/RecordedKey.h"
 
-#include "platform/x11/X11KeyCodes.h"
+#include "hotkey/KeyTable.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -27,7 +27,7 @@ bool isModifierKey(int key)
 
 RecordedKey recordedKey(const QKeyEvent& event)
 {
-    const std::optional<std::uint32_t> keyCode = x11::virtualKeyCodeOfX(event.nativeScanCode());
+    const std::optional<std::uint32_t> keyCode = virtualKeyCodeOfXkb(event.nativeScanCode());
     if (keyCode == escapeKeyCode || event.key() == Qt::Key_Escape) {
         return {RecordedKey::Kind::escape, {}};
     }

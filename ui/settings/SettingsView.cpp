@@ -1,6 +1,6 @@
 #include "ui/settings/SettingsView.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "ui/settings/AboutView.h"
 #include "ui/settings/HotKeyRecorderView.h"
 #include "ui/settings/HotKeyStatusView.h"

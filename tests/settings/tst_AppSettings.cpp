@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -27,7 +27,7 @@ private slots:
     void newBindingIsWrittenThenReported();
     void equalBindingChangesNothing_data();
     void equalBindingChangesNothing();
-    void sharedInstanceUsesTheUserConfiguration();
+    void userConfigurationIsRead();
 
 private:
     // A settings file of the test's own, written and read the way the application does.
@@ -176,7 +176,7 @@ void AppSettingsTest::equalBindingChangesNothing()
     }
 }
 
-void AppSettingsTest::sharedInstanceUsesTheUserConfiguration()
+void AppSettingsTest::userConfigurationIsRead()
 {
     {
         QSettings writer(m_configurationHome.filePath(QStringLiteral("vellumora/vellumora.conf")),
@@ -185,10 +185,10 @@ void AppSettingsTest::sharedInstanceUsesTheUserConfiguration()
         writer.setValue(modifiersKey, controlShiftK.modifiers);
     }
 
-    AppSettings& shared = AppSettings::shared();
+    const std::unique_ptr<QSettings> defaults = userConfiguration();
+    const AppSettings settings(*defaults);
 
-    QCOMPARE(&AppSettings::shared(), &shared);
-    QCOMPARE(shared.hotKeyBinding(), controlShiftK);
+    QCOMPARE(settings.hotKeyBinding(), controlShiftK);
 }
 
 QTEST_GUILESS_MAIN(AppSettingsTest)

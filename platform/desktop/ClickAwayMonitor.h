@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-namespace vellumora::panel {
+namespace vellumora {
 
 // Watches for mouse presses in other applications while the panel shows. A backend that sees
 // the desktop's raw button presses reports those outside our windows; the fallback reports the
@@ -26,4 +26,4 @@ public:
     [[nodiscard]] virtual std::unique_ptr<Watch> watch(std::function<void()> onClickAway) = 0;
 };
 
-} // namespace vellumora::panel
+} // namespace vellumora

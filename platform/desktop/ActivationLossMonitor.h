@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/panel/ClickAwayMonitor.h"
+#include "platform/desktop/ClickAwayMonitor.h"
 
-namespace vellumora::panel {
+namespace vellumora {
 
 // Counts as a click away every moment the keyboard focus leaves all of our windows: another
 // application took it, which a click in it does. A move of the focus between our own windows
@@ -13,4 +13,4 @@ public:
     [[nodiscard]] std::unique_ptr<Watch> watch(std::function<void()> onClickAway) override;
 };
 
-} // namespace vellumora::panel
+} // namespace vellumora

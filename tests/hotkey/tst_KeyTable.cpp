@@ -1,5 +1,4 @@
-#include "hotkey/KeyNames.h"
-#include "platform/x11/X11KeyCodes.h"
+#include "hotkey/KeyTable.h"
 
 #include <QTest>
 #include <linux/input-event-codes.h>
@@ -7,7 +6,7 @@
 using namespace vellumora;
 
 // The positions are checked against the kernel's own key definitions.
-class X11KeyCodesTest : public QObject {
+class KeyTableTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -18,7 +17,7 @@ private slots:
     void everyNamedKeyHasAPosition();
 };
 
-void X11KeyCodesTest::positionsConvertBothWays_data()
+void KeyTableTest::positionsConvertBothWays_data()
 {
     QTest::addColumn<quint32>("virtualKeyCode");
     QTest::addColumn<quint32>("evdevCode");
@@ -51,18 +50,18 @@ void X11KeyCodesTest::positionsConvertBothWays_data()
     }
 }
 
-void X11KeyCodesTest::positionsConvertBothWays()
+void KeyTableTest::positionsConvertBothWays()
 {
     QFETCH(quint32, virtualKeyCode);
     QFETCH(quint32, evdevCode);
 
-    QCOMPARE(x11::evdevCode(virtualKeyCode), evdevCode);
-    QCOMPARE(x11::virtualKeyCodeOfEvdev(evdevCode), virtualKeyCode);
-    QCOMPARE(x11::xKeyCode(virtualKeyCode), evdevCode + 8);
-    QCOMPARE(x11::virtualKeyCodeOfX(evdevCode + 8), virtualKeyCode);
+    QCOMPARE(vellumora::evdevCode(virtualKeyCode), evdevCode);
+    QCOMPARE(vellumora::virtualKeyCodeOfEvdev(evdevCode), virtualKeyCode);
+    QCOMPARE(vellumora::xkbKeyCode(virtualKeyCode), evdevCode + 8);
+    QCOMPARE(vellumora::virtualKeyCodeOfXkb(evdevCode + 8), virtualKeyCode);
 }
 
-void X11KeyCodesTest::codesWithoutCounterpart_data()
+void KeyTableTest::codesWithoutCounterpart_data()
 {
     QTest::addColumn<quint32>("virtualKeyCode");
     QTest::addColumn<quint32>("evdevCode");
@@ -75,26 +74,26 @@ void X11KeyCodesTest::codesWithoutCounterpart_data()
     QTest::newRow("largest, none, below the X range") << 4294967295u << 0u << 7u;
 }
 
-void X11KeyCodesTest::codesWithoutCounterpart()
+void KeyTableTest::codesWithoutCounterpart()
 {
     QFETCH(quint32, virtualKeyCode);
     QFETCH(quint32, evdevCode);
     QFETCH(quint32, xKeyCode);
 
-    QCOMPARE(x11::evdevCode(virtualKeyCode), std::nullopt);
-    QCOMPARE(x11::xKeyCode(virtualKeyCode), std::nullopt);
-    QCOMPARE(x11::virtualKeyCodeOfEvdev(evdevCode), std::nullopt);
-    QCOMPARE(x11::virtualKeyCodeOfX(xKeyCode), std::nullopt);
+    QCOMPARE(vellumora::evdevCode(virtualKeyCode), std::nullopt);
+    QCOMPARE(vellumora::xkbKeyCode(virtualKeyCode), std::nullopt);
+    QCOMPARE(vellumora::virtualKeyCodeOfEvdev(evdevCode), std::nullopt);
+    QCOMPARE(vellumora::virtualKeyCodeOfXkb(xKeyCode), std::nullopt);
 }
 
-void X11KeyCodesTest::everyNamedKeyHasAPosition()
+void KeyTableTest::everyNamedKeyHasAPosition()
 {
     for (quint32 keyCode = 0; keyCode <= 127; ++keyCode) {
         const bool named = keyName(keyCode) != QStringLiteral("key %1").arg(keyCode);
-        QVERIFY2(x11::evdevCode(keyCode).has_value() == named, qPrintable(keyName(keyCode)));
+        QVERIFY2(vellumora::evdevCode(keyCode).has_value() == named, qPrintable(keyName(keyCode)));
     }
 }
 
-QTEST_GUILESS_MAIN(X11KeyCodesTest)
+QTEST_GUILESS_MAIN(KeyTableTest)
 
-#include "tst_X11KeyCodes.moc"
+#include "tst_KeyTable.moc"

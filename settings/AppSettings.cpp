@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QSettings>
 #include <utility>
@@ -26,12 +26,10 @@ HotKeyBinding load(const QSettings& defaults)
 
 } // namespace
 
-AppSettings& AppSettings::shared()
+std::unique_ptr<QSettings> userConfiguration()
 {
-    static QSettings defaults(QSettings::NativeFormat, QSettings::UserScope,
-                              QStringLiteral("vellumora"), QStringLiteral("vellumora"));
-    static AppSettings settings(defaults);
-    return settings;
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("vellumora"), QStringLiteral("vellumora"));
 }
 
 AppSettings::AppSettings(QSettings& defaults, QObject* parent)

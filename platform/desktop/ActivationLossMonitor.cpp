@@ -1,11 +1,11 @@
-#include "ui/panel/ActivationLossMonitor.h"
+#include "platform/desktop/ActivationLossMonitor.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWindow>
 #include <utility>
 
-namespace vellumora::panel {
+namespace vellumora {
 
 namespace {
 
@@ -38,4 +38,4 @@ ActivationLossMonitor::watch(std::function<void()> onClickAway)
     return std::make_unique<FocusWatch>(std::move(onClickAway));
 }
 
-} // namespace vellumora::panel
+} // namespace vellumora

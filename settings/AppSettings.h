@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QSettings;
 
@@ -19,10 +20,6 @@ class AppSettings final : public QObject {
 
 public:
     using HotKeyChangeListener = std::function<void(const HotKeyBinding&)>;
-
-    // The process-wide instance, created on first use, over the user's configuration file
-    // (vellumora/vellumora.conf in the configuration directory, ~/.config by default).
-    [[nodiscard]] static AppSettings& shared();
 
     // Loads the shortcut from `defaults`, which must outlive this object: the stored binding
     // when both keys are present, taking the low 32 bits of each without further checks, and
@@ -49,5 +46,9 @@ private:
     HotKeyBinding m_hotKeyBinding;
     HotKeyChangeListener m_onHotKeyChange;
 };
+
+// The store of the user's settings: vellumora/vellumora.conf in the configuration directory
+// (~/.config by default), read and written through QSettings.
+[[nodiscard]] std::unique_ptr<QSettings> userConfiguration();
 
 } // namespace vellumora

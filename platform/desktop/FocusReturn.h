@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vellumora::panel {
+namespace vellumora {
 
 // Hands the keyboard focus back to the window of another application that held it before the
 // panel took it. Main thread only.
@@ -15,4 +15,4 @@ public:
     virtual void giveBack() = 0;
 };
 
-} // namespace vellumora::panel
+} // namespace vellumora

@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace vellumora {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, CommandLineAction>, 7> options{{
+    {"--toggle", CommandLineAction::toggle},
+    {"--show", CommandLineAction::show},
+    {"--settings", CommandLineAction::settings},
+    {"--quit", CommandLineAction::quit},
+    {"-h", CommandLineAction::help},
+    {"--help", CommandLineAction::help},
+    {"--version", CommandLineAction::version},
+}};
+
+std::optional<CommandLineAction> actionOf(const QString& argument)
+{
+    const auto* const found =
+        std::find_if(options.begin(), options.end(), [&argument](const auto& option) {
+            return argument == QLatin1String(option.first);
+        });
+    if (found == options.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    std::optional<QString> given;
+    CommandLine result;
+    for (const QString& argument : arguments) {
+        const std::optional<CommandLineAction> action = actionOf(argument);
+        if (!action) {
+            return {CommandLineAction::start,
+                    argument.startsWith(QLatin1Char('-'))
+                        ? QStringLiteral("unknown option '%1'").arg(argument)
+                        : QStringLiteral("unexpected argument '%1'").arg(argument)};
+        }
+        if (given) {
+            return {CommandLineAction::start,
+                    *given == argument
+                        ? QStringLiteral("%1 is given twice").arg(argument)
+                        : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument)};
+        }
+        given = argument;
+        result.action = *action;
+    }
+    return result;
+}
+
+QString commandLineUsage()
+{
+    return QStringLiteral(
+        "Usage: vellumora [OPTION]\n"
+        "Look up English and German words in a panel that a global shortcut brings up.\n"
+        "Without an option, starts Vellumora in the background, or shows the lookup panel of\n"
+        "the one already running.\n"
+        "\n"
+        "Options:\n"
+        "  --toggle     show the lookup panel, or hide it when it is visible\n"
+        "  --show       show the lookup panel\n"
+        "  --settings   open the settings\n"
+        "  --quit       end the running Vellumora\n"
+        "  -h, --help   print this help and exit\n"
+        "  --version    print the version and exit\n"
+        "\n"
+        "--toggle, --show and --settings start Vellumora first when it is not running.\n"
+        "Bind \"vellumora --toggle\" in the desktop's keyboard settings to bring up the panel\n"
+        "with a shortcut that another program would otherwise take.\n");
+}
+
+} // namespace vellumora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vellumora {
+
+// What the user asked for on the command line.
+enum class CommandLineAction {
+    start,    // no option: start, or show the running instance's lookup panel
+    toggle,   // --toggle
+    show,     // --show
+    settings, // --settings
+    quit,     // --quit
+    help,     // -h, --help
+    version,  // --version
+};
+
+struct CommandLine {
+    CommandLineAction action = CommandLineAction::start;
+    // Why the arguments cannot be used, as one sentence fragment for "vellumora: …"; empty when
+    // they can.
+    QString error;
+};
+
+// Reads the arguments after the program's name. At most one option is accepted: the options
+// name different things to do, so two of them, or one given twice, are an error, as is any
+// argument that is not an option of ours.
+[[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
+
+// The text printed for --help, ending with a newline.
+[[nodiscard]] QString commandLineUsage();
+
+} // namespace vellumora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "hotkey/HotKeyPlatform.h"
+#include "platform/desktop/ClickAwayMonitor.h"
+#include "platform/desktop/FocusReturn.h"
+#include "platform/desktop/LaunchFeedback.h"
+#include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/WindowActivation.h"
+
+#include <memory>
+
+namespace vellumora {
+
+// What the desktop session provides, behind one interface each: the global shortcut, the
+// clipboard, the news that the user clicked in another application, the return of the keyboard
+// focus, the activation of our windows, and the answer to a launcher's startup notification. Chosen
+// once at start-up from the session (see app/DesktopSession) and handed to the parts that use them;
+// tests hand in fakes instead.
+struct DesktopServices {
+    std::unique_ptr<HotKeyPlatform> hotKeys;
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<ClickAwayMonitor> clickAwayMonitor;
+    // Null where the desktop offers no way to hand the focus back (the compositor does it).
+    std::unique_ptr<FocusReturn> focusReturn;
+    std::unique_ptr<WindowActivation> windowActivation;
+    std::unique_ptr<LaunchFeedback> launchFeedback;
+};
+
+} // namespace vellumora

@@ -1,0 +1,12 @@
+#include "platform/desktop/WindowActivation.h"
+
+#include <QWindow>
+
+namespace vellumora {
+
+void ToolkitWindowActivation::activate(QWindow& window)
+{
+    window.requestActivate();
+}
+
+} // namespace vellumora

@@ -1,0 +1,27 @@
+#pragma once
+
+class QWindow;
+
+namespace vellumora {
+
+// Gives the keyboard focus to a window of ours that has just been shown for the user's latest
+// input (the global shortcut, a launcher, a command). The toolkit alone cannot always do it: on
+// X the window manager must be told the time of that input, which the toolkit does not know when
+// it reached another client. Main thread only.
+class WindowActivation {
+public:
+    WindowActivation() = default;
+    WindowActivation(const WindowActivation&) = delete;
+    WindowActivation& operator=(const WindowActivation&) = delete;
+    virtual ~WindowActivation() = default;
+
+    virtual void activate(QWindow& window) = 0;
+};
+
+// Asks the toolkit, which is all a desktop without a way of its own offers.
+class ToolkitWindowActivation final : public WindowActivation {
+public:
+    void activate(QWindow& window) override;
+};
+
+} // namespace vellumora
