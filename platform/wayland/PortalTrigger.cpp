@@ -1,6 +1,6 @@
 #include "platform/wayland/PortalTrigger.h"
 
-#include "hotkey/KeyNames.h"
+#include "hotkey/KeyTable.h"
 
 #include <QStringList>
 #include <algorithm>
