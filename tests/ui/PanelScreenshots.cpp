@@ -101,6 +101,19 @@ bool renderAppearance(const Appearance& appearance, const QDir& output)
     harness.model.copyTranslation(1, harness.model.results().first());
     save("results");
 
+    LookupResult gehen = test::germanResult(QStringLiteral("gehen"), {"to go", "to walk"});
+    gehen.matchedForm = QStringLiteral("ging");
+    harness.search(
+        QStringLiteral("ging"),
+        test::matchedReply({gehen, test::englishResult(QStringLiteral("ginger"), {"Ingwer {m}"})}));
+    save("form");
+
+    harness.search(QStringLiteral("freind"),
+                   LookupReply{{test::germanResult(QStringLiteral("Freund"), {"friend"}),
+                                test::englishResult(QStringLiteral("friend"), {"Freund {m}"})},
+                               LookupOutcome::suggestions(QStringLiteral("freind"))});
+    save("suggestions");
+
     harness.model.reset();
     harness.search(QStringLiteral("Quetzalcoatl"), test::noMatchReply());
     view.searchField().end(false);
@@ -108,7 +121,8 @@ bool renderAppearance(const Appearance& appearance, const QDir& output)
 
     harness.search(QStringLiteral("Haus"),
                    test::unavailableReply(
-                       QStringLiteral("Dictionary.sqlite3 was not found in the main bundle.")));
+                       QStringLiteral("Dictionary.sqlite3 was not found in "
+                                      "/usr/share/vellumora or /usr/local/share/vellumora.")));
     save("unavailable");
     return saved;
 }

@@ -10,6 +10,7 @@
 #include "ui/settings/HotKeyStatus.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/settings/SettingsWindowController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ bool render(const Appearance& appearance, AppSettings& settings, const QDir& out
     status.setStatus({settings.hotKeyBinding(), {}, settings.hotKeyBinding()});
     SettingsWindow window(std::make_unique<SettingsView>(settings, status, buildInformation()));
     window.setWindowTitle(QStringLiteral("Vellumora Settings"));
-    window.resize(520, 460);
+    window.resize(SettingsWindowController::initialSize);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return false;

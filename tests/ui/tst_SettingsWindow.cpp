@@ -102,7 +102,7 @@ void SettingsWindowTest::firstShowCreatesTheCentredWindow()
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), "Vellumora Settings");
-    QCOMPARE(window->size(), QSize(520, 460));
+    QCOMPARE(window->size(), QSize(520, 600));
     const QPoint offCentre = window->geometry().center() -
                              QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 2, "the window is not centred");
@@ -140,8 +140,8 @@ void SettingsWindowTest::windowKeepsItsMinimumSize()
 
     window->resize(300, 200);
 
-    QCOMPARE(window->minimumSize(), QSize(480, 420));
-    QCOMPARE(window->size(), QSize(480, 420));
+    QCOMPARE(window->minimumSize(), QSize(480, 600));
+    QCOMPARE(window->size(), QSize(480, 600));
 }
 
 void SettingsWindowTest::keysThatClose_data()

@@ -24,7 +24,7 @@ class SettingsView final : public QWidget {
 
 public:
     // The smallest size at which everything fits, the window's minimum too.
-    static constexpr QSize minimumContentSize{480, 420};
+    static constexpr QSize minimumContentSize{480, 600};
 
     // `settings` and `status` must outlive the view.
     SettingsView(AppSettings& settings, const HotKeyStatusModel& status,

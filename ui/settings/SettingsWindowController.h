@@ -20,8 +20,8 @@ class SettingsWindow;
 // left it, with the recorder as it was. Main thread only.
 class SettingsWindowController final {
 public:
-    static constexpr QSize initialSize{520, 460};
-    static constexpr QSize minimumSize{480, 420};
+    static constexpr QSize initialSize{520, 600};
+    static constexpr QSize minimumSize{480, 600};
 
     // `settings` and `status` must outlive the controller.
     SettingsWindowController(AppSettings& settings, const HotKeyStatusModel& status);
