@@ -24,9 +24,13 @@ using namespace vellumora;
 QString tierSummary(const QStringList& statements)
 {
     const std::vector<std::pair<const QString*, const char*>> kinds = {
-        {&statements::exact, "E"},        {&statements::prefix, "P"},
-        {&statements::substring, "S"},    {&statements::prefixDensity, "c"},
-        {&statements::rankedPrefix, "p"}, {&statements::indexedSubstring, "s"},
+        {&statements::exact, "E"},
+        {&statements::prefix, "P"},
+        {&statements::substring, "S"},
+        {&statements::prefixDensity, "c"},
+        {&statements::rankedPrefix, "p"},
+        {&statements::indexedSubstring, "s"},
+        {&statements::suggestedEntries, "x"},
     };
     QStringList parts;
     for (const auto& [sql, letter] : kinds) {

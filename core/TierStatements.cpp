@@ -43,7 +43,7 @@ const QString substring = tierStatement("WHERE fold LIKE ?1 ESCAPE '\\'");
 
 const QString suggestedEntries = tierStatement("WHERE fold IN (SELECT value FROM json_each(?1))");
 const QString keysOfLengthWithPrefix = QStringLiteral(
-    "SELECT DISTINCT fold FROM lookup\n"
+    "SELECT DISTINCT fold FROM entry_key\n"
     "WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT) AND length(fold) BETWEEN ?2 AND ?3");
 
 const QString prefixDensity =

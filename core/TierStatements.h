@@ -42,8 +42,8 @@ extern const QString indexedSubstringForms;
 // Headwords whose key is one of the texts in the JSON array ?1, best first, at most ?2: the
 // suggestions for a key that matched nothing.
 extern const QString suggestedEntries;
-// The distinct keys that begin with ?1 and are ?2 to ?3 characters long: the candidates for
-// suggestions two edits away.
+// The distinct keys of the search index that begin with ?1 and are ?2 to ?3 characters long:
+// the candidates for suggestions two edits away.
 extern const QString keysOfLengthWithPrefix;
 
 // "%key%", with the key's own "\", "%" and "_" escaped so they match literally.
