@@ -151,7 +151,8 @@ private:
 // Tells each result found through an inflected form which form that was.
 void nameForms(const SQLiteDatabase& database, const QString& query,
                const std::vector<FoundThroughForm>& throughForms, ResultMerger& merger,
-               bool usesSearchIndex, const std::function<void(const QString&)>& observe)
+               bool usesSearchIndex, int rowLimit,
+               const std::function<void(const QString&)>& observe)
 {
     // One statement per tier and key, however many results it found through forms.
     QSet<std::pair<int, QString>> asked;
@@ -173,10 +174,11 @@ void nameForms(const SQLiteDatabase& database, const QString& query,
         observe(sql);
         std::vector<QStringList> forms;
         try {
-            forms = database.fetchTexts(sql, [&parameter, &match](sqlite3_stmt* statement) {
+            forms = database.fetchTexts(sql, [&](sqlite3_stmt* statement) {
                 bindText(statement, 1, parameter);
                 if (match) {
                     bindText(statement, 2, *match);
+                    sqlite3_bind_int(statement, 3, rowLimit);
                 }
             });
         } catch (const SQLiteDatabase::QueryError& error) {
@@ -384,7 +386,7 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
         }
     }
     if (!throughForms.empty() && !token.isCancelled()) {
-        nameForms(database, query, throughForms, merger, m_usesSearchIndex,
+        nameForms(database, query, throughForms, merger, m_usesSearchIndex, rowLimit(m_resultLimit),
                   [this](const QString& sql) { observe(sql); });
     }
     // A word that finds little is often mistyped: the words one or two edits away come after

@@ -79,10 +79,13 @@ const QString prefixForms =
 const QString substringForms = formStatement("WHERE f.fold LIKE ?1 ESCAPE '\\'");
 const QString indexedSubstringForms = QStringLiteral(
     "SELECT e.lang, e.written_rep, f.form\n"
+    "FROM (SELECT k.fold, k.id, t.rowid AS rank\n"
     "FROM key_trigram AS t JOIN entry_key AS k ON k.rowid = t.rowid\n"
-    "JOIN entry_form AS f ON f.fold = k.fold AND f.id = k.id JOIN entry AS e ON e.id = k.id\n"
     "WHERE key_trigram MATCH ?2 AND k.fold LIKE ?1 ESCAPE '\\'\n"
-    "ORDER BY length(f.fold), f.fold");
+    "ORDER BY t.rowid\n"
+    "LIMIT ?3) AS k\n"
+    "JOIN entry_form AS f ON f.fold = k.fold AND f.id = k.id JOIN entry AS e ON e.id = k.id\n"
+    "ORDER BY k.rank");
 
 QString likePattern(const QString& key)
 {

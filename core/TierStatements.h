@@ -36,7 +36,8 @@ extern const QString formsPresence;
 extern const QString exactForms;
 extern const QString prefixForms;
 extern const QString substringForms;
-// The same as `substringForms`, among the keys that hold every trigram of ?2.
+// The same as `substringForms` among the keys that hold every trigram of ?2, in score order and
+// only as far as the substring tier read them (?3 rows): its results are among those.
 extern const QString indexedSubstringForms;
 
 // Headwords whose key is one of the texts in the JSON array ?1, best first, at most ?2: the
