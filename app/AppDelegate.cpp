@@ -28,6 +28,8 @@ settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
 {
     switch (error.kind()) {
     case HotKeyError::Kind::invalidModifiers: return settings::HotKeyStatus::Refusal::invalid;
+    case HotKeyError::Kind::shortcutsUnavailable:
+        return settings::HotKeyStatus::Refusal::unavailable;
     case HotKeyError::Kind::registrationFailed: break;
     }
     // The desktop refuses a valid combination when another application has grabbed it.
@@ -119,7 +121,19 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
                 return;
             }
             if (!refusal) {
-                delegate->m_hotKeyStatus.setStatus({binding, std::nullopt, binding});
+                delegate->m_hotKeyStatus.setStatus(
+                    delegate->activeStatus({binding, std::nullopt, binding}));
+                return;
+            }
+            if (refusal->kind() == HotKeyError::Kind::shortcutsUnavailable) {
+                // The default would fare no better, or ask the user a second time. The command
+                // line still shows the panel, and the settings say how to bind it; they do not
+                // open by themselves, since the user may have bound it long ago.
+                logger.error("The desktop gives no global shortcut: %{public}s Bind the command "
+                             "\"%{public}s\" in the desktop's keyboard settings instead.",
+                             refusal->description(), settings::toggleCommand);
+                delegate->m_hotKeyStatus.setStatus(
+                    {binding, settings::HotKeyStatus::Refusal::unavailable, std::nullopt});
                 return;
             }
             // The description is ours, not the user's, and ends with its own full stop.
@@ -142,16 +156,24 @@ void AppDelegate::registerDefaultHotKey(settings::HotKeyStatus status)
                 logger.error("The default hotkey also failed to register: %{public}s The panel "
                              "can no longer be summoned by keyboard.",
                              refusal->description());
+                delegate->m_hotKeyStatus.setStatus(status);
             } else {
                 status.active = HotKeyBinding::defaultBinding;
+                delegate->m_hotKeyStatus.setStatus(delegate->activeStatus(std::move(status)));
             }
-            delegate->m_hotKeyStatus.setStatus(status);
             // Without the window the user would have no way to learn that no shortcut works,
             // nor to choose another.
             if (!status.active) {
                 delegate->openSettings();
             }
         });
+}
+
+settings::HotKeyStatus AppDelegate::activeStatus(settings::HotKeyStatus status) const
+{
+    status.trigger = m_hotKeyService.triggerDescription();
+    status.onlyWithX11Focus = m_desktop.shortcutOnlyWithX11Focus;
+    return status;
 }
 
 void AppDelegate::shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken)

@@ -65,6 +65,9 @@ private:
     void registerHotKey(const HotKeyBinding& binding);
     // Registers the default after `status.requested` was refused for `status.refusal`.
     void registerDefaultHotKey(settings::HotKeyStatus status);
+    // `status`, whose shortcut is in force, with what the desktop says of its trigger and how
+    // far it reaches.
+    [[nodiscard]] settings::HotKeyStatus activeStatus(settings::HotKeyStatus status) const;
     // What a press of the registered `binding` does.
     [[nodiscard]] HotKeyService::TriggerHandler pressActionFor(const HotKeyBinding& binding);
     // A press of the registered shortcut `binding`: toggles the panel, which may take the

@@ -2,17 +2,29 @@
 
 #include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/wayland/WaylandDesktopServices.h"
 #include "platform/x11/X11DesktopServices.h"
 #include "platform/x11/X11HotKeyPlatform.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 
 namespace vellumora {
 
 DesktopServices chooseDesktopServices()
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        return x11::makeDesktopServices();
+    const DesktopSessionKind kind = desktopSessionKind(
+        QGuiApplication::platformName(), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
+    switch (kind) {
+    case DesktopSessionKind::wayland:
+        return wayland::makeDesktopServices(QDBusConnection::sessionBus());
+    case DesktopSessionKind::x11: return x11::makeDesktopServices();
+    case DesktopSessionKind::xwayland: {
+        DesktopServices services = x11::makeDesktopServices();
+        services.shortcutOnlyWithX11Focus = true;
+        return services;
+    }
+    case DesktopSessionKind::other: break;
     }
     DesktopServices services;
     services.hotKeys = std::make_unique<X11HotKeyPlatform>();

@@ -126,8 +126,9 @@ int main(int argc, char** argv)
         return 0;
     default: break;
     }
-    // The toolkit would abort with a message about platform plugins; say what is missing.
-    if (!vellumora::x11::displayIsReachable()) {
+    // The toolkit would abort with a message about platform plugins; say what is missing. A
+    // named Wayland display is the toolkit's to reach.
+    if (!vellumora::waylandDisplayIsNamed() && !vellumora::x11::displayIsReachable()) {
         std::fputs("Vellumora needs a graphical desktop session, but no X display could be "
                    "opened (DISPLAY is unset or its server is not reachable).\n",
                    stderr);

@@ -18,6 +18,11 @@ HotKeyError HotKeyError::registrationFailed(std::int32_t status, QString descrip
     return HotKeyError(Kind::registrationFailed, status, std::move(description));
 }
 
+HotKeyError HotKeyError::shortcutsUnavailable(std::int32_t status, QString description)
+{
+    return HotKeyError(Kind::shortcutsUnavailable, status, std::move(description));
+}
+
 HotKeyError HotKeyError::invalidModifiers()
 {
     return HotKeyError(Kind::invalidModifiers, 0, {});
@@ -26,7 +31,8 @@ HotKeyError HotKeyError::invalidModifiers()
 QString HotKeyError::description() const
 {
     switch (m_kind) {
-    case Kind::registrationFailed: return m_refusal;
+    case Kind::registrationFailed:
+    case Kind::shortcutsUnavailable: return m_refusal;
     case Kind::invalidModifiers:
         return withPlatformKeyNames(QStringLiteral(
             "Hotkey binding must include at least one modifier key (Command, Option, Control, or "

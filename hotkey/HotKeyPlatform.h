@@ -94,6 +94,12 @@ public:
     // sentence that begins with the shortcut's name: "is already grabbed by another X client
     // (BadAccess)". For the log of an administrator, not for the user interface.
     [[nodiscard]] virtual QString describeRefusal(Status status) const = 0;
+
+    // Whether a refusal with `status` is the desktop's answer to every combination: it offers
+    // the application no global shortcut at all, or the user declined one, so that asking for
+    // another combination would only be refused again (or ask the user again). False where the
+    // refusal concerns the combination, such as one that another application holds.
+    [[nodiscard]] virtual bool refusesEveryCombination(Status /*status*/) const { return false; }
 };
 
 } // namespace vellumora

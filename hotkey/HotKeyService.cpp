@@ -68,11 +68,15 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler
                 // Nothing is bound; the request itself goes with the next registration.
                 m_handler.reset();
                 *m_onTrigger = nullptr;
-                refusal = HotKeyError::registrationFailed(
-                    *status, withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
-                                 m_platform.describeRefusal(*status) + QLatin1Char('.'));
+                QString description = withPlatformKeyNames(binding.displayString()) +
+                                      QLatin1Char(' ') + m_platform.describeRefusal(*status) +
+                                      QLatin1Char('.');
+                refusal = m_platform.refusesEveryCombination(*status)
+                              ? HotKeyError::shortcutsUnavailable(*status, std::move(description))
+                              : HotKeyError::registrationFailed(*status, std::move(description));
             } else {
                 m_isRegistered = true;
+                m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
             }
             if (onOutcome) {
                 onOutcome(refusal);
@@ -88,6 +92,7 @@ void HotKeyService::unregister()
 {
     ++m_requests;
     m_isRegistered = false;
+    m_triggerDescription.clear();
     m_hotKey.reset();
     m_handler.reset();
     *m_onTrigger = nullptr;

@@ -35,7 +35,8 @@ public:
     // `onOutcome` (which may be empty) learns the result once the desktop has decided, before
     // this returns where it decides at once: invalidModifiers for a binding that is not valid,
     // with the earlier registration still in force; registrationFailed with the platform's
-    // status and reason when the desktop refuses, leaving the service unregistered. It may
+    // status and reason when the desktop refuses, leaving the service unregistered, or
+    // shortcutsUnavailable when it refuses every combination so. It may
     // register again. Registering again or unregistering before the desktop has answered
     // withdraws the request, whose outcome is then never reported.
     // Receives each press with the desktop's activation token for it (empty where it has none).
@@ -50,12 +51,19 @@ public:
 
     // True once the desktop has put the registered shortcut in force.
     [[nodiscard]] bool isRegistered() const noexcept { return m_isRegistered; }
+    // The desktop's own words for the keys that trigger the registered shortcut ("Alt+Space"),
+    // given when it put the shortcut in force; empty when it said nothing or nothing is in force.
+    [[nodiscard]] const QString& triggerDescription() const noexcept
+    {
+        return m_triggerDescription;
+    }
 
 private:
     HotKeyPlatform& m_platform;
     // The request or, once granted, the hot key.
     std::optional<HotKeyPlatform::Registration> m_hotKey;
     bool m_isRegistered = false;
+    QString m_triggerDescription;
     // Counts the requests, so that an answer to one that was withdrawn or replaced meanwhile is
     // recognised and left alone.
     std::uint64_t m_requests = 0;

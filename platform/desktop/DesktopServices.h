@@ -24,6 +24,9 @@ struct DesktopServices {
     std::unique_ptr<FocusReturn> focusReturn;
     std::unique_ptr<WindowActivation> windowActivation;
     std::unique_ptr<LaunchFeedback> launchFeedback;
+    // The shortcut reaches us only while a window of the X server has the focus: an X key grab
+    // through XWayland on a Wayland session, which the settings then tell the user.
+    bool shortcutOnlyWithX11Focus = false;
 };
 
 } // namespace vellumora

@@ -150,30 +150,45 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered_data()
 {
     QTest::addColumn<qint32>("status");
     QTest::addColumn<bool>("answersLater");
+    QTest::addColumn<bool>("everyCombination");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<HotKeyError::Kind>("kind");
 
-    QTest::newRow("negative status") << -12 << false << "Ctrl-Shift-K was refused with status -12.";
-    QTest::newRow("X error code") << 10 << false << "Ctrl-Shift-K was refused with status 10.";
+    using Kind = HotKeyError::Kind;
+    QTest::newRow("negative status")
+        << -12 << false << false << "Ctrl-Shift-K was refused with status -12."
+        << Kind::registrationFailed;
+    QTest::newRow("X error code") << 10 << false << false
+                                  << "Ctrl-Shift-K was refused with status 10."
+                                  << Kind::registrationFailed;
     QTest::newRow("refused later, as a portal does")
-        << 2 << true << "Ctrl-Shift-K was refused with status 2.";
+        << 2 << true << false << "Ctrl-Shift-K was refused with status 2."
+        << Kind::registrationFailed;
+    QTest::newRow("desktop without global shortcuts")
+        << 1 << true << true << "Ctrl-Shift-K was refused with status 1."
+        << Kind::shortcutsUnavailable;
 }
 
 void HotKeyServiceTest::refusalLeavesServiceUnregistered()
 {
     QFETCH(qint32, status);
     QFETCH(bool, answersLater);
+    QFETCH(bool, everyCombination);
     QFETCH(QString, description);
+    QFETCH(HotKeyError::Kind, kind);
     m_service->registerBinding(HotKeyBinding::defaultBinding,
                                [this](const QByteArray&) { ++m_firstCalls; });
     m_platform->setRefusalStatus(status);
     m_platform->setAnswersLater(answersLater);
+    m_platform->setRefusesEveryCombination(everyCombination);
 
     const std::optional<HotKeyError> error = refusalOf(
         *m_service, *m_platform, controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
-    QCOMPARE(error->kind(), HotKeyError::Kind::registrationFailed);
+    QCOMPARE(error->kind(), kind);
     QCOMPARE(error->status(), status);
+    QCOMPARE(m_service->triggerDescription(), QString());
     QCOMPARE(error->description(), description);
     QVERIFY(!m_service->isRegistered());
     QVERIFY(m_platform->registeredHotKeys().isEmpty());
@@ -200,6 +215,7 @@ void HotKeyServiceTest::pressCarriesTheDesktopsActivationToken()
 void HotKeyServiceTest::laterAnswerRegistersThen()
 {
     m_platform->setAnswersLater(true);
+    m_platform->setTrigger(QStringLiteral("Ctrl+F12"));
     int outcomes = 0;
     std::optional<HotKeyError> refusal;
     m_service->registerBinding(
@@ -216,6 +232,7 @@ void HotKeyServiceTest::laterAnswerRegistersThen()
     QCOMPARE(outcomes, 1);
     QVERIFY(!refusal);
     QVERIFY(m_service->isRegistered());
+    QCOMPARE(m_service->triggerDescription(), QStringLiteral("Ctrl+F12"));
     m_platform->press(ourPress);
     test::runPostedWork();
     QCOMPARE(m_firstCalls, 1);

@@ -9,6 +9,7 @@ struct FakeHotKeyPlatform::State {
     struct Request {
         HotKey hotKey;
         Status status = 0;
+        QString trigger;
         OutcomeHandler onOutcome;
     };
 
@@ -17,7 +18,7 @@ struct FakeHotKeyPlatform::State {
     {
         if (request.status == 0) {
             hotKeys.emplace(token, request.hotKey);
-            request.onOutcome(Bound{});
+            request.onOutcome(Bound{request.trigger});
         } else {
             request.onOutcome(request.status);
         }
@@ -29,6 +30,8 @@ struct FakeHotKeyPlatform::State {
     std::uint64_t nextToken = 0;
     Status refusalStatus = 0;
     bool answersLater = false;
+    bool refusesEveryCombination = false;
+    QString trigger;
 };
 
 FakeHotKeyPlatform::FakeHotKeyPlatform()
@@ -55,7 +58,7 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::registerHotKey(std::uint32_t ke
                                                                 OutcomeHandler onOutcome)
 {
     const std::uint64_t token = m_state->nextToken++;
-    State::Request request{HotKey{keyCode, modifiers, id}, m_state->refusalStatus,
+    State::Request request{HotKey{keyCode, modifiers, id}, m_state->refusalStatus, m_state->trigger,
                            std::move(onOutcome)};
     if (m_state->answersLater) {
         m_state->pending.emplace(token, std::move(request));
@@ -73,6 +76,21 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::registerHotKey(std::uint32_t ke
 QString FakeHotKeyPlatform::describeRefusal(Status status) const
 {
     return QStringLiteral("was refused with status %1").arg(status);
+}
+
+bool FakeHotKeyPlatform::refusesEveryCombination(Status /*status*/) const
+{
+    return m_state->refusesEveryCombination;
+}
+
+void FakeHotKeyPlatform::setRefusesEveryCombination(bool every) noexcept
+{
+    m_state->refusesEveryCombination = every;
+}
+
+void FakeHotKeyPlatform::setTrigger(const QString& trigger)
+{
+    m_state->trigger = trigger;
 }
 
 void FakeHotKeyPlatform::setRefusalStatus(Status status) noexcept

@@ -33,8 +33,15 @@ public:
     // "was refused with status <status>".
     [[nodiscard]] QString describeRefusal(Status status) const override;
 
+    // Whether every refusal stands for a desktop that offers no global shortcut at all.
+    [[nodiscard]] bool refusesEveryCombination(Status status) const override;
+
     // The status of the next registrations; 0 accepts them.
     void setRefusalStatus(Status status) noexcept;
+    // Makes its refusals refuse every combination, as a desktop without global shortcuts does.
+    void setRefusesEveryCombination(bool every) noexcept;
+    // The desktop's description of the trigger that the next bindings report.
+    void setTrigger(const QString& trigger);
     // Whether the next registrations wait for answerPendingRequests() instead of being answered
     // at once.
     void setAnswersLater(bool later) noexcept;

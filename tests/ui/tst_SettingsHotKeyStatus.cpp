@@ -77,6 +77,17 @@ void SettingsHotKeyStatusTest::describesTheOutcome_data()
     // The default refused once and then registered on its second try.
     QTest::newRow("the default, active on the second try")
         << HotKeyStatus{altSpace, Refusal::inUse, altSpace} << "Alt-Space is active.";
+    QTest::newRow("bound by the desktop to keys of its own")
+        << HotKeyStatus{altSpace, {}, altSpace, QStringLiteral("Ctrl+F12")}
+        << "The desktop bound the shortcut to Ctrl+F12.";
+    QTest::newRow("no shortcut from the desktop")
+        << HotKeyStatus{controlShiftK, Refusal::unavailable, {}}
+        << "The desktop gives Vellumora no global shortcut. Bind this command to a shortcut in "
+           "the desktop's keyboard settings to show and hide the lookup panel:";
+    QTest::newRow("through XWayland")
+        << HotKeyStatus{altSpace, {}, altSpace, {}, true}
+        << "Alt-Space is active. On this Wayland session it works only while an X11 window has "
+           "the focus.";
 }
 
 void SettingsHotKeyStatusTest::describesTheOutcome()

@@ -8,8 +8,10 @@
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/settings/ToggleCommandView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -75,6 +77,7 @@ private slots:
     void resetStoresAndReportsTheDefault();
     void resetLeavesARecordingGoingOn();
     void statusLineFollowsTheRegistration();
+    void offersTheCommandWhereTheDesktopGivesNoShortcut();
 
 private:
     PlatformKeyNameTranslator m_keyNames;
@@ -276,6 +279,27 @@ void SettingsWindowTest::statusLineFollowsTheRegistration()
     fixture.status.setStatus({controlShiftK, {}, controlShiftK});
     QVERIFY(!line.showsProblem());
     QCOMPARE(line.text(), "Ctrl-Shift-K is active.");
+}
+
+void SettingsWindowTest::offersTheCommandWhereTheDesktopGivesNoShortcut()
+{
+    WindowFixture fixture;
+    const ToggleCommandView& command = fixture.view.toggleCommandView();
+    QVERIFY(!command.isVisibleTo(&fixture.window));
+    fixture.status.setStatus({controlShiftK, HotKeyStatus::Refusal::inUse, {}});
+    QVERIFY(!command.isVisibleTo(&fixture.window));
+
+    fixture.status.setStatus({controlShiftK, HotKeyStatus::Refusal::unavailable, {}});
+    QVERIFY(command.isVisibleTo(&fixture.window));
+    QVERIFY(fixture.view.statusView().showsProblem());
+    QCOMPARE(command.command().text(), QStringLiteral("vellumora --toggle"));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(&command.copyButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("vellumora --toggle"));
+
+    fixture.status.setStatus({controlShiftK, {}, controlShiftK, QStringLiteral("Ctrl+F12")});
+    QVERIFY(!command.isVisibleTo(&fixture.window));
+    QCOMPARE(fixture.view.statusView().text(), "The desktop bound the shortcut to Ctrl+F12.");
 }
 
 QTEST_MAIN(SettingsWindowTest)

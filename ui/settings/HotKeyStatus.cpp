@@ -21,8 +21,25 @@ QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refu
     case HotKeyStatus::Refusal::invalid:
         return translated("%1 cannot be a shortcut: it needs at least one modifier key.")
             .arg(shortcutText(binding));
+    case HotKeyStatus::Refusal::unavailable:
+        return translated("The desktop gives Vellumora no global shortcut. Bind this command "
+                          "to a shortcut in the desktop's keyboard settings to show and hide "
+                          "the lookup panel:");
     }
     return {};
+}
+
+QString activeSentence(const HotKeyStatus& status)
+{
+    QString sentence =
+        status.trigger.isEmpty()
+            ? translated("%1 is active.").arg(shortcutText(status.requested))
+            : translated("The desktop bound the shortcut to %1.").arg(status.trigger);
+    if (status.onlyWithX11Focus) {
+        sentence += QLatin1Char(' ') + translated("On this Wayland session it works only while "
+                                                  "an X11 window has the focus.");
+    }
+    return sentence;
 }
 
 } // namespace
@@ -30,9 +47,12 @@ QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refu
 QString describe(const HotKeyStatus& status)
 {
     if (status.active == status.requested || !status.refusal) {
-        return translated("%1 is active.").arg(shortcutText(status.requested));
+        return activeSentence(status);
     }
     QStringList sentences{refusalSentence(status.requested, *status.refusal)};
+    if (status.refusal == HotKeyStatus::Refusal::unavailable) {
+        return sentences.constFirst();
+    }
     if (status.active) {
         sentences.push_back(
             translated("Vellumora is using %1 instead.").arg(shortcutText(*status.active)));

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace vellumora::settings {
 
@@ -17,20 +18,46 @@ struct HotKeyStatus {
         inUse,
         // It has no modifier key, or a modifier key as its key.
         invalid,
+        // The desktop gives no global shortcut at all (a Wayland desktop without the portal's
+        // shortcuts, or whose user declined), whatever the keys: the user binds the command
+        // instead.
+        unavailable,
     };
+
+    HotKeyStatus() = default;
+    HotKeyStatus(HotKeyBinding requested, std::optional<Refusal> refusal,
+                 std::optional<HotKeyBinding> active, QString trigger = {},
+                 bool onlyWithX11Focus = false)
+        : requested(requested)
+        , refusal(refusal)
+        , active(active)
+        , trigger(std::move(trigger))
+        , onlyWithX11Focus(onlyWithX11Focus)
+    {
+    }
 
     HotKeyBinding requested;
     // Absent when the requested shortcut was registered.
     std::optional<Refusal> refusal;
     std::optional<HotKeyBinding> active;
+    // The desktop's own words for the keys that trigger the active shortcut, where the desktop
+    // chose them ("Ctrl+F12"); empty where it binds the keys asked for and says nothing.
+    QString trigger;
+    // The shortcut reaches the application only while an X11 window has the focus (XWayland).
+    bool onlyWithX11Focus = false;
 
     friend bool operator==(const HotKeyStatus&, const HotKeyStatus&) = default;
 };
 
 // One or more sentences that tell the user whether the shortcut works and, if it does not, why
 // and what works instead, in the desktop's key names: "Alt-Space is active.", "Ctrl-Shift-K is
-// in use by another application. Vellumora is using Alt-Space instead."
+// in use by another application. Vellumora is using Alt-Space instead.". Where the desktop gives
+// no shortcut, they lead to the command that the settings show beside them (toggleCommand).
 [[nodiscard]] QString describe(const HotKeyStatus& status);
+
+// The command that shows or hides the lookup panel, for the user to bind in the desktop's own
+// keyboard settings where the desktop gives the application no shortcut.
+inline constexpr const char* toggleCommand = "vellumora --toggle";
 
 // The latest HotKeyStatus, for the views that show it. Absent until the first registration.
 // Main thread only.

@@ -5,6 +5,7 @@
 #include "ui/settings/HotKeyRecorderView.h"
 #include "ui/settings/HotKeyStatusView.h"
 #include "ui/settings/SettingsStyle.h"
+#include "ui/settings/ToggleCommandView.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +46,7 @@ SettingsView::SettingsView(AppSettings& settings, const HotKeyStatusModel& statu
     : QWidget(parent)
     , m_recorder(new HotKeyRecorderView(settings))
     , m_status(new HotKeyStatusView(status))
+    , m_command(new ToggleCommandView(status))
     , m_resetButton(new QPushButton(tr("Reset to Default (Option-Space)")))
     , m_about(new AboutView(info))
 {
@@ -72,6 +74,7 @@ SettingsView::SettingsView(AppSettings& settings, const HotKeyStatusModel& statu
     shortcut->addWidget(explanation);
     shortcut->addWidget(m_recorder, 0, Qt::AlignLeading);
     shortcut->addWidget(m_status);
+    shortcut->addWidget(m_command);
     shortcut->addWidget(m_resetButton, 0, Qt::AlignLeading);
 
     auto* const column = new QVBoxLayout(this);

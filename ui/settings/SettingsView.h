@@ -14,10 +14,12 @@ class AboutView;
 class HotKeyRecorderView;
 class HotKeyStatusModel;
 class HotKeyStatusView;
+class ToggleCommandView;
 struct ApplicationInfo;
 
 // The settings window's content: the shortcut section (a heading, what the shortcut does, the
-// recorder, whether the shortcut works, and a button that restores Alt-Space) and, below a
+// recorder, whether the shortcut works, the command to bind where the desktop gives no shortcut,
+// and a button that restores Alt-Space) and, below a
 // divider, the About section.
 class SettingsView final : public QWidget {
     Q_OBJECT
@@ -32,12 +34,14 @@ public:
 
     [[nodiscard]] HotKeyRecorderView& recorder() const noexcept { return *m_recorder; }
     [[nodiscard]] HotKeyStatusView& statusView() const noexcept { return *m_status; }
+    [[nodiscard]] ToggleCommandView& toggleCommandView() const noexcept { return *m_command; }
     [[nodiscard]] QPushButton& resetButton() const noexcept { return *m_resetButton; }
     [[nodiscard]] AboutView& aboutView() const noexcept { return *m_about; }
 
 private:
     HotKeyRecorderView* const m_recorder;
     HotKeyStatusView* const m_status;
+    ToggleCommandView* const m_command;
     QPushButton* const m_resetButton;
     AboutView* const m_about;
 };

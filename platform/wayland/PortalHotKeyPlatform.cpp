@@ -1,0 +1,143 @@
+#include "platform/wayland/PortalHotKeyPlatform.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace vellumora::wayland {
+
+namespace {
+
+// The statuses start after 0, which means success.
+constexpr HotKeyPlatform::Status firstStatus = 1;
+constexpr PortalFailure lastFailure = PortalFailure::invalidReply;
+
+std::optional<PortalFailure> failureOf(HotKeyPlatform::Status status)
+{
+    if (status < firstStatus || status > firstStatus + static_cast<int>(lastFailure)) {
+        return std::nullopt;
+    }
+    return static_cast<PortalFailure>(status - firstStatus);
+}
+
+} // namespace
+
+struct PortalHotKeyPlatform::State {
+    // The registration in force or awaiting the portal's answer.
+    struct Request {
+        std::uint64_t token = 0;
+        HotKeyID id;
+        // Emptied once the outcome is told.
+        OutcomeHandler onOutcome;
+    };
+
+    std::map<std::uint64_t, PressHandler> handlers;
+    std::optional<Request> request;
+    std::uint64_t nextToken = 0;
+};
+
+PortalHotKeyPlatform::PortalHotKeyPlatform(QDBusConnection bus,
+                                           PortalGlobalShortcut::Settings settings, QObject* parent)
+    : QObject(parent)
+    , m_portal(std::move(bus), std::move(settings))
+    , m_state(std::make_shared<State>())
+{
+    connect(&m_portal, &PortalGlobalShortcut::bound, this, &PortalHotKeyPlatform::onBound);
+    connect(&m_portal, &PortalGlobalShortcut::unavailable, this,
+            &PortalHotKeyPlatform::onUnavailable);
+    connect(&m_portal, &PortalGlobalShortcut::pressed, this, &PortalHotKeyPlatform::onPressed);
+}
+
+PortalHotKeyPlatform::~PortalHotKeyPlatform() = default;
+
+HotKeyPlatform::Registration PortalHotKeyPlatform::installPressHandler(PressHandler handler)
+{
+    const std::uint64_t token = m_state->nextToken++;
+    m_state->handlers.emplace(token, std::move(handler));
+    return Registration([state = std::weak_ptr(m_state), token] {
+        if (const std::shared_ptr<State> current = state.lock()) {
+            current->handlers.erase(token);
+        }
+    });
+}
+
+HotKeyPlatform::Registration PortalHotKeyPlatform::registerHotKey(std::uint32_t keyCode,
+                                                                  std::uint32_t modifiers,
+                                                                  HotKeyID id,
+                                                                  OutcomeHandler onOutcome)
+{
+    const std::uint64_t token = m_state->nextToken++;
+    m_state->request = State::Request{token, id, std::move(onOutcome)};
+    m_portal.bind({keyCode, modifiers});
+    // The state lives only as long as the platform, and so as long as its portal client.
+    return Registration([state = std::weak_ptr(m_state), portal = &m_portal, token] {
+        const std::shared_ptr<State> current = state.lock();
+        if (current == nullptr || !current->request || current->request->token != token) {
+            return;
+        }
+        current->request.reset();
+        portal->unbind();
+    });
+}
+
+QString PortalHotKeyPlatform::describeRefusal(Status status) const
+{
+    const std::optional<PortalFailure> failure = failureOf(status);
+    if (!failure) {
+        return QStringLiteral("was refused by the desktop portal with the unknown status %1")
+            .arg(status);
+    }
+    return QStringLiteral("cannot be had through the desktop portal: %1").arg(describe(*failure));
+}
+
+bool PortalHotKeyPlatform::refusesEveryCombination(Status /*status*/) const
+{
+    // The portal binds one shortcut whatever its keys; whatever keeps it from doing so keeps
+    // it from binding any other.
+    return true;
+}
+
+HotKeyPlatform::Status PortalHotKeyPlatform::statusOf(PortalFailure failure)
+{
+    return firstStatus + static_cast<Status>(failure);
+}
+
+void PortalHotKeyPlatform::onBound()
+{
+    if (!m_state->request || !m_state->request->onOutcome) {
+        return;
+    }
+    // Taken first: the handler may register again.
+    const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
+    onOutcome(Bound{m_portal.triggerDescription()});
+}
+
+void PortalHotKeyPlatform::onUnavailable(PortalFailure failure)
+{
+    if (!m_state->request || !m_state->request->onOutcome) {
+        return;
+    }
+    const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
+    // A refusal leaves nothing registered: neither a late answer nor a returning portal binds.
+    m_state->request.reset();
+    m_portal.unbind();
+    onOutcome(statusOf(failure));
+}
+
+void PortalHotKeyPlatform::onPressed(const QString& activationToken)
+{
+    if (!m_state->request) {
+        return;
+    }
+    const Press press{m_state->request->id, activationToken.toUtf8()};
+    // A copy: a handler may install or remove handlers.
+    std::vector<PressHandler> receivers;
+    for (const auto& [token, handler] : m_state->handlers) {
+        receivers.push_back(handler);
+    }
+    for (const PressHandler& handler : receivers) {
+        handler(press);
+    }
+}
+
+} // namespace vellumora::wayland

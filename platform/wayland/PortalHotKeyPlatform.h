@@ -1,0 +1,52 @@
+#pragma once
+
+#include "hotkey/HotKeyPlatform.h"
+#include "platform/wayland/PortalGlobalShortcut.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace vellumora::wayland {
+
+// The global shortcut of a Wayland session behind the hot-key interface: each registration binds
+// the combination as the preferred trigger of the portal's one shortcut, and its outcome is the
+// portal's answer: in force with the desktop's own words for the trigger, or refused with a
+// status that stands for a PortalFailure, which refuses every combination alike; a refusal
+// withdraws the request. Presses carry the portal's activation token. Once in force, the shortcut
+// outlives a portal that leaves the bus: the client binds again when one returns, and presses
+// then reach the installed handlers again.
+// Holds one shortcut at a time, as the portal gives one per id; a newer registration replaces
+// the older. Main thread only.
+class PortalHotKeyPlatform final : public QObject, public HotKeyPlatform {
+    Q_OBJECT
+
+public:
+    PortalHotKeyPlatform(QDBusConnection bus, PortalGlobalShortcut::Settings settings,
+                         QObject* parent = nullptr);
+    ~PortalHotKeyPlatform() override;
+
+    [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
+    [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
+                                              HotKeyID id, OutcomeHandler onOutcome) override;
+    [[nodiscard]] QString describeRefusal(Status status) const override;
+    [[nodiscard]] bool refusesEveryCombination(Status status) const override;
+
+    // The status with which a registration is refused for `failure`; never 0.
+    [[nodiscard]] static Status statusOf(PortalFailure failure);
+
+private:
+    struct State;
+
+    void onBound();
+    void onUnavailable(PortalFailure failure);
+    void onPressed(const QString& activationToken);
+
+    PortalGlobalShortcut m_portal;
+    // Shared with the registrations, whose undo finds nothing once the platform has gone.
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace vellumora::wayland

@@ -1,0 +1,32 @@
+#include "platform/wayland/WaylandDesktopServices.h"
+
+#include "platform/clipboard/ClipboardPasteboard.h"
+#include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/wayland/PortalHotKeyPlatform.h"
+#include "platform/wayland/TokenActivation.h"
+#include "vellumora/BuildInfo.h"
+
+#include <utility>
+
+namespace vellumora::wayland {
+
+DesktopServices makeDesktopServices(QDBusConnection bus)
+{
+    DesktopServices services;
+    // The desktop shows the description beside the shortcut and keeps the user's trigger under
+    // the id, so both stay as they are.
+    services.hotKeys = std::make_unique<PortalHotKeyPlatform>(
+        std::move(bus), PortalGlobalShortcut::Settings{
+                            QString::fromUtf8(build::bundleIdentifier),
+                            QStringLiteral("toggle-panel"),
+                            QStringLiteral("Show or hide the Vellumora lookup panel"),
+                        });
+    services.pasteboard = std::make_unique<ClipboardPasteboard>();
+    services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
+    const auto pending = std::make_shared<PendingActivationToken>();
+    services.windowActivation = std::make_unique<TokenWindowActivation>(pending);
+    services.launchFeedback = std::make_unique<TokenLaunchFeedback>(pending);
+    return services;
+}
+
+} // namespace vellumora::wayland

@@ -1,0 +1,161 @@
+#include "tests/wayland/HeadlessSway.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+
+using namespace vellumora;
+
+namespace {
+
+// Bounds a failure (a window that never shows, a process that never ends), not the timing.
+constexpr int arrivalTimeoutMilliseconds = 30000;
+
+const QString panelTitle = QStringLiteral("Vellumora");
+const QString otherTitle = QStringLiteral("Another application");
+
+enum class PanelState { hidden, shownWithoutFocus, focused };
+
+} // namespace
+
+// The application as a Wayland client of a real compositor (headless sway), driven from outside
+// as a user drives it: the command shows and hides the panel, Escape hides it, and it goes when
+// the focus goes elsewhere. The
+// session has no bus, so there is no portal and the command is the way to the panel.
+class ApplicationWaylandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void toggleShowsPanelWithFocus();
+    void escapeAndSecondToggleHide_data();
+    void escapeAndSecondToggleHide();
+    void focusElsewhereHides();
+    void terminationSignalExitsCleanly();
+
+private:
+    [[nodiscard]] PanelState panelState();
+    void toggle();
+    void type(const QStringList& arguments);
+
+    std::unique_ptr<test::HeadlessSway> m_sway;
+    QProcess* m_application = nullptr;
+};
+
+void ApplicationWaylandTest::init()
+{
+    m_sway = std::make_unique<test::HeadlessSway>();
+    if (!m_sway->isRunning()) {
+        QSKIP(qPrintable(m_sway->failure()));
+    }
+    QVERIFY2(m_sway->userCanRun(QStringLiteral(VELLUMORA_APPLICATION)),
+             "the compositor's user cannot run the application: make the build tree readable");
+    m_application = &m_sway->startClient(QStringLiteral(VELLUMORA_APPLICATION), {});
+    QVERIFY(m_application->waitForStarted());
+    // Ready once it listens for the commands of later starts.
+    const QDir runtime(m_sway->environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+    QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList({QStringLiteral("*.socket")}, QDir::System)
+                                  .filter(QStringLiteral("Vellumora"))
+                                  .isEmpty(),
+                             arrivalTimeoutMilliseconds);
+}
+
+void ApplicationWaylandTest::cleanup()
+{
+    m_application = nullptr;
+    m_sway.reset();
+}
+
+PanelState ApplicationWaylandTest::panelState()
+{
+    const std::optional<QJsonObject> tree = m_sway->tree();
+    if (!tree) {
+        return PanelState::hidden;
+    }
+    const std::optional<QJsonObject> panel = test::findWindow(*tree, panelTitle);
+    if (!panel || !panel->value(QStringLiteral("visible")).toBool(true)) {
+        return PanelState::hidden;
+    }
+    return panel->value(QStringLiteral("focused")).toBool() ? PanelState::focused
+                                                            : PanelState::shownWithoutFocus;
+}
+
+void ApplicationWaylandTest::toggle()
+{
+    const auto outcome =
+        m_sway->run(QStringLiteral(VELLUMORA_APPLICATION), {QStringLiteral("--toggle")});
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.exitCode, 0);
+}
+
+void ApplicationWaylandTest::type(const QStringList& arguments)
+{
+    const auto typed = m_sway->run(QStringLiteral("wtype"), arguments);
+    QVERIFY(typed.finished);
+    QCOMPARE(typed.exitCode, 0);
+}
+
+void ApplicationWaylandTest::toggleShowsPanelWithFocus()
+{
+    QCOMPARE(panelState(), PanelState::hidden);
+
+    toggle();
+
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+}
+
+void ApplicationWaylandTest::escapeAndSecondToggleHide_data()
+{
+    QTest::addColumn<bool>("escape"); // false: a second --toggle
+
+    QTest::newRow("Escape") << true;
+    QTest::newRow("second --toggle") << false;
+}
+
+void ApplicationWaylandTest::escapeAndSecondToggleHide()
+{
+    QFETCH(bool, escape);
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+
+    if (escape) {
+        type({QStringLiteral("-k"), QStringLiteral("Escape")});
+    } else {
+        toggle();
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+    QCOMPARE(m_application->state(), QProcess::Running);
+}
+
+void ApplicationWaylandTest::focusElsewhereHides()
+{
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+
+    // The compositor gives a new window the focus.
+    QProcess& other = m_sway->startClient(QStringLiteral(VELLUMORA_PROBE_WINDOW), {otherTitle});
+    QVERIFY(other.waitForStarted());
+
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+    QCOMPARE(m_application->state(), QProcess::Running);
+}
+
+void ApplicationWaylandTest::terminationSignalExitsCleanly()
+{
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+
+    QCOMPARE(::kill(static_cast<pid_t>(m_application->processId()), SIGTERM), 0);
+
+    QVERIFY(m_application->waitForFinished(arrivalTimeoutMilliseconds));
+    QCOMPARE(m_application->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_application->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(ApplicationWaylandTest)
+#include "tst_ApplicationWayland.moc"

@@ -1,0 +1,256 @@
+#include "platform/wayland/PortalHotKeyPlatform.h"
+#include "tests/wayland/FakePortal.h"
+#include "tests/wayland/PrivateSessionBus.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <variant>
+
+using namespace vellumora;
+using wayland::PortalFailure;
+using wayland::PortalHotKeyPlatform;
+
+namespace {
+
+// Bounds a failure (a portal that never answers), not the test's timing.
+constexpr int arrivalTimeoutMilliseconds = 20000;
+
+const QString shortcutId = QStringLiteral("toggle-panel");
+constexpr HotKeyPlatform::HotKeyID ourId{0x566C6D72, 1};
+
+wayland::PortalGlobalShortcut::Settings settings(std::chrono::milliseconds responseTimeout)
+{
+    return {QStringLiteral("org.vellumora.Vellumora"), shortcutId,
+            QStringLiteral("Show or hide the lookup panel"), responseTimeout};
+}
+
+} // namespace
+
+// The hot-key interface over the portal client, against a fake desktop portal on a private
+// session bus: what the application's hot-key service sees of a Wayland desktop.
+class PortalHotKeyPlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void bindsWithTheDesktopsTrigger();
+    void pressCarriesIdAndActivationToken();
+    void refusesForEveryFailure_data();
+    void refusesForEveryFailure();
+    void droppedRegistrationClosesSessionUntold();
+    void droppedHandlerReceivesNoPress();
+
+private:
+    [[nodiscard]] bool startPortal(const QJsonObject& parameters = {});
+    [[nodiscard]] std::unique_ptr<PortalHotKeyPlatform>
+    makePlatform(std::chrono::milliseconds responseTimeout = std::chrono::seconds(20)) const;
+
+    std::unique_ptr<test::PrivateSessionBus> m_bus;
+    QDBusConnection m_clientBus{QString()};
+    QDBusConnection m_controlBus{QString()};
+    std::unique_ptr<test::FakePortal> m_portal;
+};
+
+void PortalHotKeyPlatformTest::init()
+{
+    m_bus = std::make_unique<test::PrivateSessionBus>();
+    if (!m_bus->isRunning()) {
+        QSKIP(qPrintable(m_bus->failure()));
+    }
+    m_clientBus = m_bus->connect();
+    m_controlBus = m_bus->connect();
+    QVERIFY(m_clientBus.isConnected());
+    QVERIFY(m_controlBus.isConnected());
+}
+
+void PortalHotKeyPlatformTest::cleanup()
+{
+    m_portal.reset();
+    m_clientBus = QDBusConnection(QString());
+    m_controlBus = QDBusConnection(QString());
+    m_bus.reset();
+}
+
+bool PortalHotKeyPlatformTest::startPortal(const QJsonObject& parameters)
+{
+    m_portal = std::make_unique<test::FakePortal>(m_controlBus, m_bus->address(), parameters);
+    if (!m_portal->isRunning()) {
+        QTest::qSkip(qPrintable(m_portal->failure()), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<PortalHotKeyPlatform>
+PortalHotKeyPlatformTest::makePlatform(std::chrono::milliseconds responseTimeout) const
+{
+    return std::make_unique<PortalHotKeyPlatform>(m_clientBus, settings(responseTimeout));
+}
+
+void PortalHotKeyPlatformTest::bindsWithTheDesktopsTrigger()
+{
+    if (!startPortal({{"trigger_description", "Ctrl+F12"}})) {
+        return;
+    }
+    const auto platform = makePlatform();
+    std::optional<HotKeyPlatform::Outcome> outcome;
+
+    const HotKeyPlatform::Registration registration = platform->registerHotKey(
+        40, controlKey | shiftKey, ourId,
+        [&outcome](const HotKeyPlatform::Outcome& told) { outcome = told; });
+
+    QVERIFY(!outcome);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
+    const auto* const bound = std::get_if<HotKeyPlatform::Bound>(&*outcome);
+    QVERIFY(bound != nullptr);
+    QCOMPARE(bound->trigger, QStringLiteral("Ctrl+F12"));
+    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("CTRL+SHIFT+k"));
+}
+
+void PortalHotKeyPlatformTest::pressCarriesIdAndActivationToken()
+{
+    if (!startPortal()) {
+        return;
+    }
+    const auto platform = makePlatform();
+    QList<HotKeyPlatform::Press> presses;
+    const HotKeyPlatform::Registration handler = platform->installPressHandler(
+        [&presses](const HotKeyPlatform::Press& press) { presses.append(press); });
+    bool bound = false;
+    const HotKeyPlatform::Registration registration = platform->registerHotKey(
+        49, optionKey, ourId, [&bound](const HotKeyPlatform::Outcome& told) {
+            bound = std::holds_alternative<HotKeyPlatform::Bound>(told);
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(bound, arrivalTimeoutMilliseconds);
+
+    m_portal->activate(m_portal->sessions().constLast(), shortcutId, "wayland-token-7");
+
+    QTRY_COMPARE_WITH_TIMEOUT(presses.size(), 1, arrivalTimeoutMilliseconds);
+    QVERIFY(presses.constFirst().id == ourId);
+    QCOMPARE(presses.constFirst().activationToken, QByteArray("wayland-token-7"));
+}
+
+void PortalHotKeyPlatformTest::refusesForEveryFailure_data()
+{
+    QTest::addColumn<bool>("portalRuns");
+    QTest::addColumn<QJsonObject>("parameters");
+    QTest::addColumn<int>("timeoutMilliseconds");
+    QTest::addColumn<PortalFailure>("failure");
+    QTest::addColumn<QString>("reason");
+
+    const int patient = 20000;
+    // Short, as no answer will come.
+    const int impatient = 200;
+    QTest::newRow("no portal service")
+        << false << QJsonObject() << patient << PortalFailure::noService << "no desktop portal";
+    QTest::newRow("no global shortcuts interface")
+        << true << QJsonObject{{"global_shortcuts", false}} << patient << PortalFailure::noInterface
+        << "global shortcuts";
+    QTest::newRow("cancelled") << true << QJsonObject{{"bind_response", 1}} << patient
+                               << PortalFailure::cancelled << "cancelled";
+    QTest::newRow("refused") << true << QJsonObject{{"bind_response", 2}} << patient
+                             << PortalFailure::refused << "refused";
+    QTest::newRow("no answer") << true << QJsonObject{{"silent", QJsonArray{"BindShortcuts"}}}
+                               << impatient << PortalFailure::timedOut << "in time";
+}
+
+void PortalHotKeyPlatformTest::refusesForEveryFailure()
+{
+    QFETCH(bool, portalRuns);
+    QFETCH(QJsonObject, parameters);
+    QFETCH(int, timeoutMilliseconds);
+    QFETCH(PortalFailure, failure);
+    QFETCH(QString, reason);
+    if (portalRuns && !startPortal(parameters)) {
+        return;
+    }
+    const auto platform = makePlatform(std::chrono::milliseconds(timeoutMilliseconds));
+    int outcomes = 0;
+    std::optional<HotKeyPlatform::Outcome> outcome;
+
+    const HotKeyPlatform::Registration registration =
+        platform->registerHotKey(49, optionKey, ourId, [&](const HotKeyPlatform::Outcome& told) {
+            ++outcomes;
+            outcome = told;
+        });
+
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
+    const auto* const status = std::get_if<HotKeyPlatform::Status>(&*outcome);
+    QVERIFY(status != nullptr);
+    QCOMPARE(*status, PortalHotKeyPlatform::statusOf(failure));
+    QVERIFY(*status != 0);
+    QVERIFY(platform->refusesEveryCombination(*status));
+    const QString description = platform->describeRefusal(*status);
+    QVERIFY2(description.contains(reason), qPrintable(description));
+    if (portalRuns) {
+        // Nothing stays registered, nor waits at the desktop.
+        QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), m_portal->sessions(),
+                                  arrivalTimeoutMilliseconds);
+    }
+    QCOMPARE(outcomes, 1);
+}
+
+void PortalHotKeyPlatformTest::droppedRegistrationClosesSessionUntold()
+{
+    if (!startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+        return;
+    }
+    const auto platform = makePlatform();
+    int outcomes = 0;
+    auto registration = std::make_optional(platform->registerHotKey(
+        49, optionKey, ourId, [&outcomes](const HotKeyPlatform::Outcome&) { ++outcomes; }));
+    QTRY_COMPARE_WITH_TIMEOUT(m_portal->sessions().size(), 1, arrivalTimeoutMilliseconds);
+    // The bind has reached the portal, which holds its answer back.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+
+    registration.reset();
+    m_portal->releaseResponse("BindShortcuts");
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), m_portal->sessions(),
+                              arrivalTimeoutMilliseconds);
+    // A second platform's bind, answered after the first's, proves that answer came and went.
+    const auto witness = makePlatform();
+    bool witnessTold = false;
+    const HotKeyPlatform::Registration witnessRegistration = witness->registerHotKey(
+        49, optionKey, ourId,
+        [&witnessTold](const HotKeyPlatform::Outcome&) { witnessTold = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(m_portal->sessions().size() == 2, arrivalTimeoutMilliseconds);
+    QTRY_VERIFY_WITH_TIMEOUT(m_portal->lastBind().value("session") ==
+                                 m_portal->sessions().constLast(),
+                             arrivalTimeoutMilliseconds);
+    m_portal->releaseResponse("BindShortcuts");
+    QTRY_VERIFY_WITH_TIMEOUT(witnessTold, arrivalTimeoutMilliseconds);
+    QCOMPARE(outcomes, 0);
+}
+
+void PortalHotKeyPlatformTest::droppedHandlerReceivesNoPress()
+{
+    if (!startPortal()) {
+        return;
+    }
+    const auto platform = makePlatform();
+    int dropped = 0;
+    int kept = 0;
+    auto droppedHandler = std::make_optional(
+        platform->installPressHandler([&dropped](const HotKeyPlatform::Press&) { ++dropped; }));
+    const HotKeyPlatform::Registration keptHandler =
+        platform->installPressHandler([&kept](const HotKeyPlatform::Press&) { ++kept; });
+    bool bound = false;
+    const HotKeyPlatform::Registration registration = platform->registerHotKey(
+        49, optionKey, ourId, [&bound](const HotKeyPlatform::Outcome& told) {
+            bound = std::holds_alternative<HotKeyPlatform::Bound>(told);
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(bound, arrivalTimeoutMilliseconds);
+
+    droppedHandler.reset();
+    m_portal->activate(m_portal->sessions().constLast(), shortcutId);
+
+    QTRY_COMPARE_WITH_TIMEOUT(kept, 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(dropped, 0);
+}
+
+QTEST_GUILESS_MAIN(PortalHotKeyPlatformTest)
+#include "tst_PortalHotKeyPlatform.moc"
