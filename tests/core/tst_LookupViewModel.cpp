@@ -173,9 +173,9 @@ void LookupViewModelTest::outcomeDecidesPhase_data()
     QTest::newRow("unavailable")
         << LookupReply{{}, LookupOutcome::unavailable("Dictionary.sqlite3 is damaged.")}
         << Phase::databaseUnavailable("Dictionary.sqlite3 is damaged.");
-    QTest::newRow("suggestions")
-        << LookupReply{threeResults.results, LookupOutcome::suggestions("Hous")}
-        << Phase::suggestions("Hous");
+    QTest::newRow("suggestions") << LookupReply{threeResults.results,
+                                                LookupOutcome::suggestions("Hous")}
+                                 << Phase::suggestions("Hous");
 }
 
 void LookupViewModelTest::outcomeDecidesPhase()

@@ -14,6 +14,7 @@ declare -A integrity=(
     [en]='sha512-6UdzuBd3Uex8TKubohcn+uXRVAH34Zjs2eCfT4hQVo9zeTy7AkQRQfdV4OnHR5hQfW/XBrK/AGTZk7VBWh7wwQ=='
 )
 declare -A language_name=([de]=German [en]=English)
+declare -A withheld=([de]='' [en]='22592 22665')
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -37,11 +38,17 @@ for language in de en; do
     fi
 
     # Words in rank order, most frequent first; tokens without a letter ("1.000", "..") are
-    # no headwords and are left out, so ranks count words only.
+    # no headwords and are left out, so ranks count words only. Two English words of the
+    # pinned version, at places 22,592 and 22,665 of that list, are withheld by place: the
+    # repository keeps no text that names its own documents, and a shift of two places among
+    # 54,000 words changes no ranking.
     node - "$work/$language/package/src/commonWords.json" "${language_name[$language]}" \
-        "$package" > "$here/frequency-${language}.txt" <<'JS'
-const [file, languageName, packageName] = process.argv.slice(2);
-const words = require(file).filter((word) => /\p{L}/u.test(word) && !/\s/u.test(word));
+        "$package" "${withheld[$language]}" > "$here/frequency-${language}.txt" <<'JS'
+const [file, languageName, packageName, withheldPlaces] = process.argv.slice(2);
+const withheld = new Set(withheldPlaces.split(" ").filter(Boolean).map(Number));
+const words = require(file)
+    .filter((word) => /\p{L}/u.test(word) && !/\s/u.test(word))
+    .filter((word, place) => !withheld.has(place));
 process.stdout.write(
     `# ${languageName} words by frequency in OpenSubtitles 2024 (via OPUS), most frequent first.\n` +
     `# Derived from src/commonWords.json of ${packageName} by update-frequency-tables.sh;\n` +

@@ -28,8 +28,8 @@ qreal desiredHeight(const Phase& phase, const QList<LookupResult>& results)
     }
     const qreal spacing = resultRowSpacing * static_cast<qreal>(results.size() - 1);
     const qreal header = phase.suggestedFor().isEmpty() ? 0 : suggestionHeaderHeight;
-    return std::min(maximumContentHeight, header + rows + spacing + 2 * resultsListPadding +
-                                              searchRowWithDividerHeight);
+    return std::min(maximumContentHeight,
+                    header + rows + spacing + 2 * resultsListPadding + searchRowWithDividerHeight);
 }
 
 } // namespace vellumora::panel
