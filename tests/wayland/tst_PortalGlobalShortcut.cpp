@@ -1,6 +1,5 @@
 #include "platform/wayland/PortalGlobalShortcut.h"
-#include "tests/wayland/FakePortal.h"
-#include "tests/wayland/PrivateSessionBus.h"
+#include "tests/wayland/PortalTestBus.h"
 
 #include <QDBusObjectPath>
 #include <QJsonArray>
@@ -60,50 +59,25 @@ private slots:
     void unbindClosesSessionAndEndsPresses();
 
 private:
-    // Starts the fake portal with `parameters`; false, after a skip, when it cannot run.
-    [[nodiscard]] bool startPortal(const QJsonObject& parameters = {});
     // A client bound through the running portal, or null after a failed check.
     [[nodiscard]] std::unique_ptr<PortalGlobalShortcut> boundClient();
 
-    std::unique_ptr<test::PrivateSessionBus> m_bus;
-    QDBusConnection m_clientBus{QString()};
-    QDBusConnection m_controlBus{QString()};
-    std::unique_ptr<test::FakePortal> m_portal;
+    test::PortalTestBus m_session;
 };
 
 void PortalGlobalShortcutTest::init()
 {
-    m_bus = std::make_unique<test::PrivateSessionBus>();
-    if (!m_bus->isRunning()) {
-        QSKIP(qPrintable(m_bus->failure()));
-    }
-    m_clientBus = m_bus->connect();
-    m_controlBus = m_bus->connect();
-    QVERIFY(m_clientBus.isConnected());
-    QVERIFY(m_controlBus.isConnected());
+    m_session.open();
 }
 
 void PortalGlobalShortcutTest::cleanup()
 {
-    m_portal.reset();
-    m_clientBus = QDBusConnection(QString());
-    m_controlBus = QDBusConnection(QString());
-    m_bus.reset();
-}
-
-bool PortalGlobalShortcutTest::startPortal(const QJsonObject& parameters)
-{
-    m_portal = std::make_unique<test::FakePortal>(m_controlBus, m_bus->address(), parameters);
-    if (!m_portal->isRunning()) {
-        QTest::qSkip(qPrintable(m_portal->failure()), __FILE__, __LINE__);
-        return false;
-    }
-    return true;
+    m_session.close();
 }
 
 std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcutTest::boundClient()
 {
-    auto client = std::make_unique<PortalGlobalShortcut>(m_clientBus, settings());
+    auto client = std::make_unique<PortalGlobalShortcut>(m_session.client, settings());
     QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
     client->bind(HotKeyBinding::defaultBinding);
     [&] { QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds); }();
@@ -129,10 +103,10 @@ void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
     QFETCH(quint32, keyCode);
     QFETCH(quint32, modifiers);
     QFETCH(QString, preferredTrigger);
-    if (!startPortal({{"trigger_description", "Alt+Space"}})) {
+    if (!m_session.startPortal({{"trigger_description", "Alt+Space"}})) {
         return;
     }
-    PortalGlobalShortcut client(m_clientBus, settings());
+    PortalGlobalShortcut client(m_session.client, settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
     QSignalSpy described(&client, &PortalGlobalShortcut::triggerDescriptionChanged);
@@ -146,10 +120,10 @@ void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
     QCOMPARE(client.failure(), std::nullopt);
     QCOMPARE(client.triggerDescription(), QStringLiteral("Alt+Space"));
     QCOMPARE(described.count(), 1);
-    QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
+    QCOMPARE(m_session.portal->registeredApplications(), QStringList{applicationId});
 
-    const QMap<QString, QString> request = m_portal->lastBind();
-    QCOMPARE(request.value("session"), m_portal->sessions().constLast());
+    const QMap<QString, QString> request = m_session.portal->lastBind();
+    QCOMPARE(request.value("session"), m_session.portal->sessions().constLast());
     QCOMPARE(request.value("id"), shortcutId);
     QCOMPARE(request.value("description"), QStringLiteral("Show or hide the lookup panel"));
     QCOMPARE(request.value("preferred_trigger"), preferredTrigger);
@@ -158,16 +132,16 @@ void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
 
 void PortalGlobalShortcutTest::bindsWithoutRegistry()
 {
-    if (!startPortal({{"registry", false}})) {
+    if (!m_session.startPortal({{"registry", false}})) {
         return;
     }
-    PortalGlobalShortcut client(m_clientBus, settings());
+    PortalGlobalShortcut client(m_session.client, settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
 
     client.bind(HotKeyBinding::defaultBinding);
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
-    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
+    QCOMPARE(m_session.portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
 }
 
 void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut_data()
@@ -183,19 +157,21 @@ void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut_data()
 void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut()
 {
     QFETCH(Noise, noise);
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto client = boundClient();
     QVERIFY(client);
     QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
-    const QString session = m_portal->sessions().constLast();
+    const QString session = m_session.portal->sessions().constLast();
 
     switch (noise) {
-    case Noise::otherShortcut: m_portal->activate(session, "another-shortcut", "noise"); break;
+    case Noise::otherShortcut:
+        m_session.portal->activate(session, "another-shortcut", "noise");
+        break;
     case Noise::otherSession:
-        m_portal->activate("/org/freedesktop/portal/desktop/session/1_1/other", shortcutId,
-                           "noise");
+        m_session.portal->activate("/org/freedesktop/portal/desktop/session/1_1/other", shortcutId,
+                                   "noise");
         break;
     case Noise::otherPeer: {
         QDBusMessage forged = QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
@@ -203,15 +179,15 @@ void PortalGlobalShortcutTest::reportsOnlyPressesOfOwnShortcut()
         forged << QVariant::fromValue(QDBusObjectPath(session)) << shortcutId
                << QVariant::fromValue(quint64{1})
                << QVariantMap{{"activation_token", QStringLiteral("noise")}};
-        QVERIFY(m_controlBus.send(forged));
+        QVERIFY(m_session.control.send(forged));
         break;
     }
     case Noise::wrongTypes:
-        m_portal->emitSignal(shortcutsInterface, "Activated", "ss", {session, shortcutId});
+        m_session.portal->emitSignal(shortcutsInterface, "Activated", "ss", {session, shortcutId});
         break;
     }
     // Sent after the noise, so it arrives after it: once it is here, the noise was dropped.
-    m_portal->activate(session, shortcutId, "press");
+    m_session.portal->activate(session, shortcutId, "press");
 
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(pressed.constFirst().constFirst().toString(), QStringLiteral("press"));
@@ -235,13 +211,13 @@ void PortalGlobalShortcutTest::passesActivationToken()
     QFETCH(bool, withOptions);
     QFETCH(QVariant, token);
     QFETCH(QString, expected);
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto client = boundClient();
     QVERIFY(client);
     QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
-    const QString session = m_portal->sessions().constLast();
+    const QString session = m_session.portal->sessions().constLast();
 
     QVariantMap options;
     if (token.isValid()) {
@@ -252,8 +228,8 @@ void PortalGlobalShortcutTest::passesActivationToken()
     if (withOptions) {
         arguments.append(options);
     }
-    m_portal->emitSignal(shortcutsInterface, "Activated", withOptions ? "osta{sv}" : "ost",
-                         arguments);
+    m_session.portal->emitSignal(shortcutsInterface, "Activated", withOptions ? "osta{sv}" : "ost",
+                                 arguments);
 
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(pressed.constFirst().constFirst().toString(), expected);
@@ -261,18 +237,18 @@ void PortalGlobalShortcutTest::passesActivationToken()
 
 void PortalGlobalShortcutTest::followsTriggerChanges()
 {
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto client = boundClient();
     QVERIFY(client);
     QSignalSpy described(client.get(), &PortalGlobalShortcut::triggerDescriptionChanged);
-    const QString session = m_portal->sessions().constLast();
+    const QString session = m_session.portal->sessions().constLast();
 
-    m_portal->changeTrigger("/org/freedesktop/portal/desktop/session/1_1/other", shortcutId,
-                            "Ctrl+F9");
-    m_portal->changeTrigger(session, "another-shortcut", "Ctrl+F10");
-    m_portal->changeTrigger(session, shortcutId, "Ctrl+F12");
+    m_session.portal->changeTrigger("/org/freedesktop/portal/desktop/session/1_1/other", shortcutId,
+                                    "Ctrl+F9");
+    m_session.portal->changeTrigger(session, "another-shortcut", "Ctrl+F10");
+    m_session.portal->changeTrigger(session, shortcutId, "Ctrl+F12");
 
     QTRY_COMPARE_WITH_TIMEOUT(described.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(described.constFirst().constFirst().toString(), QStringLiteral("Ctrl+F12"));
@@ -281,28 +257,28 @@ void PortalGlobalShortcutTest::followsTriggerChanges()
 
 void PortalGlobalShortcutTest::rebindClosesOldSessionAndOffersNewTrigger()
 {
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto client = boundClient();
     QVERIFY(client);
-    const QString firstSession = m_portal->sessions().constLast();
+    const QString firstSession = m_session.portal->sessions().constLast();
     QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
     QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
 
     client->bind({40, controlKey});
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
-    QCOMPARE(m_portal->closedSessions(), QStringList{firstSession});
-    QCOMPARE(m_portal->sessions().size(), 2);
-    const QString secondSession = m_portal->sessions().constLast();
-    QCOMPARE(m_portal->lastBind().value("session"), secondSession);
-    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("CTRL+k"));
+    QCOMPARE(m_session.portal->closedSessions(), QStringList{firstSession});
+    QCOMPARE(m_session.portal->sessions().size(), 2);
+    const QString secondSession = m_session.portal->sessions().constLast();
+    QCOMPARE(m_session.portal->lastBind().value("session"), secondSession);
+    QCOMPARE(m_session.portal->lastBind().value("preferred_trigger"), QStringLiteral("CTRL+k"));
     // The application registers once per portal instance; a second time would be refused.
-    QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
+    QCOMPARE(m_session.portal->registeredApplications(), QStringList{applicationId});
 
-    m_portal->activate(firstSession, shortcutId, "old");
-    m_portal->activate(secondSession, shortcutId, "new");
+    m_session.portal->activate(firstSession, shortcutId, "old");
+    m_session.portal->activate(secondSession, shortcutId, "new");
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(pressed.constFirst().constFirst().toString(), QStringLiteral("new"));
 }
@@ -357,10 +333,10 @@ void PortalGlobalShortcutTest::reportsUnavailability()
     QFETCH(int, timeoutMilliseconds);
     QFETCH(PortalFailure, failure);
     QFETCH(bool, closesSession);
-    if (portalRuns && !startPortal(parameters)) {
+    if (portalRuns && !m_session.startPortal(parameters)) {
         return;
     }
-    PortalGlobalShortcut client(m_clientBus,
+    PortalGlobalShortcut client(m_session.client,
                                 settings(std::chrono::milliseconds(timeoutMilliseconds)));
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
@@ -374,8 +350,9 @@ void PortalGlobalShortcutTest::reportsUnavailability()
     QCOMPARE(client.triggerDescription(), QString());
     QCOMPARE(bound.count(), 0);
     if (portalRuns) {
-        const QStringList expectedClosed = closesSession ? m_portal->sessions() : QStringList();
-        QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), expectedClosed,
+        const QStringList expectedClosed =
+            closesSession ? m_session.portal->sessions() : QStringList();
+        QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), expectedClosed,
                                   arrivalTimeoutMilliseconds);
     }
 }
@@ -394,10 +371,10 @@ void PortalGlobalShortcutTest::reportsNoServiceWithoutBus()
 
 void PortalGlobalShortcutTest::lateAnswerStillBinds()
 {
-    if (!startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+    if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
         return;
     }
-    PortalGlobalShortcut client(m_clientBus, settings(std::chrono::milliseconds(100)));
+    PortalGlobalShortcut client(m_session.client, settings(std::chrono::milliseconds(100)));
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
 
@@ -405,7 +382,7 @@ void PortalGlobalShortcutTest::lateAnswerStillBinds()
     QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(client.failure(), PortalFailure::timedOut);
     // The user confirms the desktop's dialog after the client stopped waiting.
-    m_portal->releaseResponse("BindShortcuts");
+    m_session.portal->releaseResponse("BindShortcuts");
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(client.state(), PortalGlobalShortcut::State::bound);
@@ -416,10 +393,10 @@ void PortalGlobalShortcutTest::lateAnswerStillBinds()
 
 void PortalGlobalShortcutTest::unreadableBoundListStillBinds()
 {
-    if (!startPortal({{"malformed", "shortcuts_type"}})) {
+    if (!m_session.startPortal({{"malformed", "shortcuts_type"}})) {
         return;
     }
-    PortalGlobalShortcut client(m_clientBus, settings());
+    PortalGlobalShortcut client(m_session.client, settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy pressed(&client, &PortalGlobalShortcut::pressed);
 
@@ -427,7 +404,7 @@ void PortalGlobalShortcutTest::unreadableBoundListStillBinds()
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(client.triggerDescription(), QString());
-    m_portal->activate(m_portal->sessions().constLast(), shortcutId);
+    m_session.portal->activate(m_session.portal->sessions().constLast(), shortcutId);
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
 }
 
@@ -442,7 +419,7 @@ void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns_data()
 void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns()
 {
     QFETCH(bool, gap);
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto client = boundClient();
@@ -451,7 +428,7 @@ void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns()
     QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
     QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
 
-    std::unique_ptr<test::FakePortal> previous = std::move(m_portal);
+    std::unique_ptr<test::FakePortal> previous = std::move(m_session.portal);
     if (gap) {
         QVERIFY(previous->stop());
         QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
@@ -459,38 +436,38 @@ void PortalGlobalShortcutTest::bindsAgainWhenPortalReturns()
                  PortalFailure::noService);
         QCOMPARE(client->state(), PortalGlobalShortcut::State::unavailable);
     }
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(client->state(), PortalGlobalShortcut::State::bound);
     QCOMPARE(unavailable.count(), gap ? 1 : 0);
-    QCOMPARE(m_portal->registeredApplications(), QStringList{applicationId});
-    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
-    m_portal->activate(m_portal->sessions().constLast(), shortcutId, "again");
+    QCOMPARE(m_session.portal->registeredApplications(), QStringList{applicationId});
+    QCOMPARE(m_session.portal->lastBind().value("preferred_trigger"), QStringLiteral("ALT+space"));
+    m_session.portal->activate(m_session.portal->sessions().constLast(), shortcutId, "again");
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
 }
 
 void PortalGlobalShortcutTest::unbindClosesSessionAndEndsPresses()
 {
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     auto client = boundClient();
     QVERIFY(client);
     QSignalSpy pressed(client.get(), &PortalGlobalShortcut::pressed);
-    const QString session = m_portal->sessions().constLast();
+    const QString session = m_session.portal->sessions().constLast();
 
     client->unbind();
 
     QCOMPARE(client->state(), PortalGlobalShortcut::State::idle);
-    QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), QStringList{session},
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), QStringList{session},
                               arrivalTimeoutMilliseconds);
-    m_portal->activate(session, shortcutId, "after unbind");
+    m_session.portal->activate(session, shortcutId, "after unbind");
     // A second client, bound after the press was sent, sees its own press only after the portal
     // has sent the first one: the unbound client had its chance.
-    PortalGlobalShortcut witness(m_clientBus, settings());
+    PortalGlobalShortcut witness(m_session.client, settings());
     QSignalSpy witnessBound(&witness, &PortalGlobalShortcut::bound);
     witness.bind(HotKeyBinding::defaultBinding);
     QTRY_COMPARE_WITH_TIMEOUT(witnessBound.count(), 1, arrivalTimeoutMilliseconds);

@@ -1,6 +1,5 @@
 #include "platform/wayland/PortalHotKeyPlatform.h"
-#include "tests/wayland/FakePortal.h"
-#include "tests/wayland/PrivateSessionBus.h"
+#include "tests/wayland/PortalTestBus.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -44,55 +43,31 @@ private slots:
     void droppedHandlerReceivesNoPress();
 
 private:
-    [[nodiscard]] bool startPortal(const QJsonObject& parameters = {});
     [[nodiscard]] std::unique_ptr<PortalHotKeyPlatform>
     makePlatform(std::chrono::milliseconds responseTimeout = std::chrono::seconds(20)) const;
 
-    std::unique_ptr<test::PrivateSessionBus> m_bus;
-    QDBusConnection m_clientBus{QString()};
-    QDBusConnection m_controlBus{QString()};
-    std::unique_ptr<test::FakePortal> m_portal;
+    test::PortalTestBus m_session;
 };
 
 void PortalHotKeyPlatformTest::init()
 {
-    m_bus = std::make_unique<test::PrivateSessionBus>();
-    if (!m_bus->isRunning()) {
-        QSKIP(qPrintable(m_bus->failure()));
-    }
-    m_clientBus = m_bus->connect();
-    m_controlBus = m_bus->connect();
-    QVERIFY(m_clientBus.isConnected());
-    QVERIFY(m_controlBus.isConnected());
+    m_session.open();
 }
 
 void PortalHotKeyPlatformTest::cleanup()
 {
-    m_portal.reset();
-    m_clientBus = QDBusConnection(QString());
-    m_controlBus = QDBusConnection(QString());
-    m_bus.reset();
-}
-
-bool PortalHotKeyPlatformTest::startPortal(const QJsonObject& parameters)
-{
-    m_portal = std::make_unique<test::FakePortal>(m_controlBus, m_bus->address(), parameters);
-    if (!m_portal->isRunning()) {
-        QTest::qSkip(qPrintable(m_portal->failure()), __FILE__, __LINE__);
-        return false;
-    }
-    return true;
+    m_session.close();
 }
 
 std::unique_ptr<PortalHotKeyPlatform>
 PortalHotKeyPlatformTest::makePlatform(std::chrono::milliseconds responseTimeout) const
 {
-    return std::make_unique<PortalHotKeyPlatform>(m_clientBus, settings(responseTimeout));
+    return std::make_unique<PortalHotKeyPlatform>(m_session.client, settings(responseTimeout));
 }
 
 void PortalHotKeyPlatformTest::bindsWithTheDesktopsTrigger()
 {
-    if (!startPortal({{"trigger_description", "Ctrl+F12"}})) {
+    if (!m_session.startPortal({{"trigger_description", "Ctrl+F12"}})) {
         return;
     }
     const auto platform = makePlatform();
@@ -107,12 +82,13 @@ void PortalHotKeyPlatformTest::bindsWithTheDesktopsTrigger()
     const auto* const bound = std::get_if<HotKeyPlatform::Bound>(&*outcome);
     QVERIFY(bound != nullptr);
     QCOMPARE(bound->trigger, QStringLiteral("Ctrl+F12"));
-    QCOMPARE(m_portal->lastBind().value("preferred_trigger"), QStringLiteral("CTRL+SHIFT+k"));
+    QCOMPARE(m_session.portal->lastBind().value("preferred_trigger"),
+             QStringLiteral("CTRL+SHIFT+k"));
 }
 
 void PortalHotKeyPlatformTest::pressCarriesIdAndActivationToken()
 {
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto platform = makePlatform();
@@ -126,7 +102,8 @@ void PortalHotKeyPlatformTest::pressCarriesIdAndActivationToken()
         });
     QTRY_VERIFY_WITH_TIMEOUT(bound, arrivalTimeoutMilliseconds);
 
-    m_portal->activate(m_portal->sessions().constLast(), shortcutId, "wayland-token-7");
+    m_session.portal->activate(m_session.portal->sessions().constLast(), shortcutId,
+                               "wayland-token-7");
 
     QTRY_COMPARE_WITH_TIMEOUT(presses.size(), 1, arrivalTimeoutMilliseconds);
     QVERIFY(presses.constFirst().id == ourId);
@@ -164,7 +141,7 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
     QFETCH(int, timeoutMilliseconds);
     QFETCH(PortalFailure, failure);
     QFETCH(QString, reason);
-    if (portalRuns && !startPortal(parameters)) {
+    if (portalRuns && !m_session.startPortal(parameters)) {
         return;
     }
     const auto platform = makePlatform(std::chrono::milliseconds(timeoutMilliseconds));
@@ -187,7 +164,7 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
     QVERIFY2(description.contains(reason), qPrintable(description));
     if (portalRuns) {
         // Nothing stays registered, nor waits at the desktop.
-        QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), m_portal->sessions(),
+        QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), m_session.portal->sessions(),
                                   arrivalTimeoutMilliseconds);
     }
     QCOMPARE(outcomes, 1);
@@ -195,21 +172,21 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
 
 void PortalHotKeyPlatformTest::droppedRegistrationClosesSessionUntold()
 {
-    if (!startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+    if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
         return;
     }
     const auto platform = makePlatform();
     int outcomes = 0;
     auto registration = std::make_optional(platform->registerHotKey(
         49, optionKey, ourId, [&outcomes](const HotKeyPlatform::Outcome&) { ++outcomes; }));
-    QTRY_COMPARE_WITH_TIMEOUT(m_portal->sessions().size(), 1, arrivalTimeoutMilliseconds);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->sessions().size(), 1, arrivalTimeoutMilliseconds);
     // The bind has reached the portal, which holds its answer back.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
 
     registration.reset();
-    m_portal->releaseResponse("BindShortcuts");
+    m_session.portal->releaseResponse("BindShortcuts");
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_portal->closedSessions(), m_portal->sessions(),
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), m_session.portal->sessions(),
                               arrivalTimeoutMilliseconds);
     // A second platform's bind, answered after the first's, proves that answer came and went.
     const auto witness = makePlatform();
@@ -217,18 +194,18 @@ void PortalHotKeyPlatformTest::droppedRegistrationClosesSessionUntold()
     const HotKeyPlatform::Registration witnessRegistration = witness->registerHotKey(
         49, optionKey, ourId,
         [&witnessTold](const HotKeyPlatform::Outcome&) { witnessTold = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(m_portal->sessions().size() == 2, arrivalTimeoutMilliseconds);
-    QTRY_VERIFY_WITH_TIMEOUT(m_portal->lastBind().value("session") ==
-                                 m_portal->sessions().constLast(),
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.portal->sessions().size() == 2, arrivalTimeoutMilliseconds);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.portal->lastBind().value("session") ==
+                                 m_session.portal->sessions().constLast(),
                              arrivalTimeoutMilliseconds);
-    m_portal->releaseResponse("BindShortcuts");
+    m_session.portal->releaseResponse("BindShortcuts");
     QTRY_VERIFY_WITH_TIMEOUT(witnessTold, arrivalTimeoutMilliseconds);
     QCOMPARE(outcomes, 0);
 }
 
 void PortalHotKeyPlatformTest::droppedHandlerReceivesNoPress()
 {
-    if (!startPortal()) {
+    if (!m_session.startPortal()) {
         return;
     }
     const auto platform = makePlatform();
@@ -246,7 +223,7 @@ void PortalHotKeyPlatformTest::droppedHandlerReceivesNoPress()
     QTRY_VERIFY_WITH_TIMEOUT(bound, arrivalTimeoutMilliseconds);
 
     droppedHandler.reset();
-    m_portal->activate(m_portal->sessions().constLast(), shortcutId);
+    m_session.portal->activate(m_session.portal->sessions().constLast(), shortcutId);
 
     QTRY_COMPARE_WITH_TIMEOUT(kept, 1, arrivalTimeoutMilliseconds);
     QCOMPARE(dropped, 0);
