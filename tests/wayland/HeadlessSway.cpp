@@ -49,7 +49,7 @@ bool HeadlessSway::isRunning() const
 
 bool HeadlessSway::start()
 {
-    for (const char* tool : {"sway", "swaymsg", "wtype"}) {
+    for (const char* tool : {"sway", "swaymsg", "wtype", "wl-paste"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
             m_failure = QLatin1String(tool) + QStringLiteral(" is not installed");
             return false;

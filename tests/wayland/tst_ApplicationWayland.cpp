@@ -1,6 +1,10 @@
+#include "core/DictionaryStore.h"
+#include "core/TranslationText.h"
+#include "tests/support/WaitForLookup.h"
 #include "tests/wayland/HeadlessSway.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
@@ -16,15 +20,16 @@ constexpr int arrivalTimeoutMilliseconds = 30000;
 
 const QString panelTitle = QStringLiteral("Vellumora");
 const QString otherTitle = QStringLiteral("Another application");
+const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
 
 enum class PanelState { hidden, shownWithoutFocus, focused };
 
 } // namespace
 
 // The application as a Wayland client of a real compositor (headless sway), driven from outside
-// as a user drives it: the command shows and hides the panel, Escape hides it, and it goes when
-// the focus goes elsewhere. The
-// session has no bus, so there is no portal and the command is the way to the panel.
+// as a user drives it: the command shows and hides the panel, typing looks up, Return copies,
+// Escape hides it, and it goes when the focus goes elsewhere. The session has no bus, so there
+// is no portal and the command is the way to the panel.
 class ApplicationWaylandTest : public QObject {
     Q_OBJECT
 
@@ -32,6 +37,7 @@ private slots:
     void init();
     void cleanup();
     void toggleShowsPanelWithFocus();
+    void returnCopiesForOtherApplications();
     void escapeAndSecondToggleHide_data();
     void escapeAndSecondToggleHide();
     void focusElsewhereHides();
@@ -39,6 +45,9 @@ private slots:
 
 private:
     [[nodiscard]] PanelState panelState();
+    // The shown panel's height, which grows when results arrive.
+    [[nodiscard]] std::optional<int> panelHeight();
+    [[nodiscard]] QString clipboardText();
     void toggle();
     void type(const QStringList& arguments);
 
@@ -84,6 +93,25 @@ PanelState ApplicationWaylandTest::panelState()
                                                             : PanelState::shownWithoutFocus;
 }
 
+std::optional<int> ApplicationWaylandTest::panelHeight()
+{
+    const std::optional<QJsonObject> tree = m_sway->tree();
+    if (!tree) {
+        return std::nullopt;
+    }
+    const std::optional<QJsonObject> panel = test::findWindow(*tree, panelTitle);
+    if (!panel) {
+        return std::nullopt;
+    }
+    return panel->value(QStringLiteral("rect")).toObject().value(QStringLiteral("height")).toInt();
+}
+
+QString ApplicationWaylandTest::clipboardText()
+{
+    const auto pasted = m_sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+    return pasted.finished && pasted.exitCode == 0 ? QString::fromUtf8(pasted.output) : QString();
+}
+
 void ApplicationWaylandTest::toggle()
 {
     const auto outcome =
@@ -106,6 +134,33 @@ void ApplicationWaylandTest::toggleShowsPanelWithFocus()
     toggle();
 
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+}
+
+void ApplicationWaylandTest::returnCopiesForOtherApplications()
+{
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+    // What Return is to copy: the first translation of the first result, without annotations.
+    DictionaryStore store(50, 10, dictionaryPath);
+    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Haus"));
+    QVERIFY(reply && !reply->results.isEmpty() &&
+            !reply->results.constFirst().translations.isEmpty());
+    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    const std::optional<int> idleHeight = panelHeight();
+    QVERIFY(idleHeight);
+
+    type({QStringLiteral("Haus")});
+    QTRY_VERIFY_WITH_TIMEOUT(panelHeight().value_or(0) > *idleHeight, arrivalTimeoutMilliseconds);
+    type({QStringLiteral("-k"), QStringLiteral("Return")});
+    type({QStringLiteral("-k"), QStringLiteral("Escape")});
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+
+    // The running application serves the copy after its panel has gone.
+    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), wanted, arrivalTimeoutMilliseconds);
 }
 
 void ApplicationWaylandTest::escapeAndSecondToggleHide_data()

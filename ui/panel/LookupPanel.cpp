@@ -15,7 +15,7 @@ LookupPanel::LookupPanel(std::unique_ptr<QWidget> content)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("Vellumora"));
-    resize(static_cast<int>(panelWidth), static_cast<int>(searchRowHeight));
+    setFixedSize(static_cast<int>(panelWidth), static_cast<int>(searchRowHeight));
 
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -23,6 +23,12 @@ LookupPanel::LookupPanel(std::unique_ptr<QWidget> content)
     // The controller alone decides the height; the content never holds the window open.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(content.release());
+}
+
+void LookupPanel::setFrame(const QRect& frame)
+{
+    setFixedSize(frame.size());
+    setGeometry(frame);
 }
 
 void LookupPanel::closeEvent(QCloseEvent* event)

@@ -19,6 +19,11 @@ public:
     // that its owner hides it the one way that also resets what it shows.
     std::function<void()> onCloseRequest;
 
+    // Moves and sizes the window to `frame`, fixing its size there: only the controller sizes
+    // the panel, and a window of one fixed size is one that tiling compositors float rather
+    // than tile.
+    void setFrame(const QRect& frame);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -54,7 +54,7 @@ void LookupPanelController::show()
         // No screen to show on; the next press tries again.
         return;
     }
-    m_panel->setGeometry(showingFrame(layout.screens[*screen].available, m_contentHeight).toRect());
+    m_panel->setFrame(showingFrame(layout.screens[*screen].available, m_contentHeight).toRect());
     if (m_focusReturn) {
         m_focusReturn->remember();
     }
@@ -117,7 +117,7 @@ void LookupPanelController::applyContentHeight(qreal height)
     if (!isVisible()) {
         return;
     }
-    m_panel->setGeometry(resizedFrame(QRectF(m_panel->geometry()), *applied, available).toRect());
+    m_panel->setFrame(resizedFrame(QRectF(m_panel->geometry()), *applied, available).toRect());
 }
 
 } // namespace vellumora::panel
