@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 #include <QTest>
 #include <csignal>
 #include <memory>
@@ -45,8 +46,8 @@ private slots:
 
 private:
     [[nodiscard]] PanelState panelState();
-    // The shown panel's height, which grows when results arrive.
-    [[nodiscard]] std::optional<int> panelHeight();
+    // The shown panel's size; its height grows when results arrive.
+    [[nodiscard]] std::optional<QSize> panelSize();
     [[nodiscard]] QString clipboardText();
     void toggle();
     void type(const QStringList& arguments);
@@ -93,7 +94,7 @@ PanelState ApplicationWaylandTest::panelState()
                                                             : PanelState::shownWithoutFocus;
 }
 
-std::optional<int> ApplicationWaylandTest::panelHeight()
+std::optional<QSize> ApplicationWaylandTest::panelSize()
 {
     const std::optional<QJsonObject> tree = m_sway->tree();
     if (!tree) {
@@ -103,7 +104,9 @@ std::optional<int> ApplicationWaylandTest::panelHeight()
     if (!panel) {
         return std::nullopt;
     }
-    return panel->value(QStringLiteral("rect")).toObject().value(QStringLiteral("height")).toInt();
+    const QJsonObject rect = panel->value(QStringLiteral("rect")).toObject();
+    return QSize(rect.value(QStringLiteral("width")).toInt(),
+                 rect.value(QStringLiteral("height")).toInt());
 }
 
 QString ApplicationWaylandTest::clipboardText()
@@ -134,6 +137,8 @@ void ApplicationWaylandTest::toggleShowsPanelWithFocus()
     toggle();
 
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    // Floating at its own size, not tiled across the output.
+    QCOMPARE(panelSize(), QSize(480, 56));
 }
 
 void ApplicationWaylandTest::returnCopiesForOtherApplications()
@@ -150,11 +155,12 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
 
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
-    const std::optional<int> idleHeight = panelHeight();
-    QVERIFY(idleHeight);
+    const std::optional<QSize> idle = panelSize();
+    QVERIFY(idle);
 
     type({QStringLiteral("Haus")});
-    QTRY_VERIFY_WITH_TIMEOUT(panelHeight().value_or(0) > *idleHeight, arrivalTimeoutMilliseconds);
+    QTRY_VERIFY_WITH_TIMEOUT(panelSize().value_or(QSize()).height() > idle->height(),
+                             arrivalTimeoutMilliseconds);
     type({QStringLiteral("-k"), QStringLiteral("Return")});
     type({QStringLiteral("-k"), QStringLiteral("Escape")});
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
