@@ -187,14 +187,16 @@ bool HeadlessSway::userCanRun(const QString& program)
 }
 
 QProcess& HeadlessSway::startClient(const QString& program, const QStringList& arguments,
-                                    const QProcessEnvironment& extra)
+                                    const QProcessEnvironment& extra, ClientErrors errors)
 {
     auto& client = m_clients.emplace_back(std::make_unique<QProcess>());
     prepare(*client, program, arguments);
     QProcessEnvironment environment = m_environment;
     environment.insert(extra);
     client->setProcessEnvironment(environment);
-    client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client->setProcessChannelMode(errors == ClientErrors::captured
+                                      ? QProcess::MergedChannels
+                                      : QProcess::ForwardedErrorChannel);
     client->start();
     return *client;
 }

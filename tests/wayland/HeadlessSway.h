@@ -42,10 +42,16 @@ public:
     // readable by that user, which a private checkout may not be.
     [[nodiscard]] bool userCanRun(const QString& program);
 
-    // Starts a long-running client; it stays the harness's, which ends it at the latest on
-    // destruction. Its standard output is the test's to read; its errors go to the test's.
+    // Where a client's errors go: to the test's own, or into its standard output, for a test
+    // that reads what the client logs.
+    enum class ClientErrors { forwarded, captured };
+
+    // Starts a long-running client with the session's environment and `extra`; it stays the
+    // harness's, which ends it at the latest on destruction. Its standard output is the test's
+    // to read.
     QProcess& startClient(const QString& program, const QStringList& arguments,
-                          const QProcessEnvironment& extra = {});
+                          const QProcessEnvironment& extra = {},
+                          ClientErrors errors = ClientErrors::forwarded);
 
     struct Outcome {
         bool finished = false; // false: still running at the timeout, and killed

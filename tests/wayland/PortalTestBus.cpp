@@ -4,9 +4,9 @@
 
 namespace vellumora::test {
 
-void PortalTestBus::open()
+void PortalTestBus::open(PrivateSessionBus::Access access)
 {
-    bus = std::make_unique<PrivateSessionBus>();
+    bus = std::make_unique<PrivateSessionBus>(access);
     if (!bus->isRunning()) {
         QTest::qSkip(qPrintable(bus->failure()), __FILE__, __LINE__);
         return;

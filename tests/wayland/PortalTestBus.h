@@ -14,7 +14,7 @@ namespace vellumora::test {
 // a test's init() and torn down in its cleanup().
 struct PortalTestBus {
     // Starts the bus and connects both; skips or fails the test when that cannot be done.
-    void open();
+    void open(PrivateSessionBus::Access access = PrivateSessionBus::Access::ownUser);
     // Starts the fake portal with `parameters`; false, after a skip, when it cannot run.
     [[nodiscard]] bool startPortal(const QJsonObject& parameters = {});
     // Ends the portal, then the connections, then the bus.

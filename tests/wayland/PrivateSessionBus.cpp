@@ -12,19 +12,23 @@ namespace {
 // Bounds a failure to start, not the test's timing.
 constexpr int startupTimeoutMilliseconds = 30000;
 
-QByteArray configuration(const QString& socketFolder)
+QByteArray configuration(const QString& socketPath, PrivateSessionBus::Access access)
 {
+    const QByteArray everyUser = access == PrivateSessionBus::Access::everyLocalUser
+                                     ? QByteArrayLiteral("    <allow user=\"*\"/>\n")
+                                     : QByteArray();
     return QByteArrayLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
                              "Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig>\n"
                              "  <type>session</type>\n"
-                             "  <listen>unix:dir=") +
-           socketFolder.toUtf8() +
+                             "  <listen>unix:path=") +
+           socketPath.toUtf8() +
            QByteArrayLiteral("</listen>\n"
                              "  <auth>EXTERNAL</auth>\n"
-                             "  <policy context=\"default\">\n"
-                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                             "  <policy context=\"default\">\n") +
+           everyUser +
+           QByteArrayLiteral("    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                              "    <allow eavesdrop=\"true\"/>\n"
                              "    <allow own=\"*\"/>\n"
                              "  </policy>\n"
@@ -33,7 +37,7 @@ QByteArray configuration(const QString& socketFolder)
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus()
+PrivateSessionBus::PrivateSessionBus(Access access)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty()) {
@@ -45,8 +49,9 @@ PrivateSessionBus::PrivateSessionBus()
         return;
     }
     const QString configPath = m_folder.filePath(QStringLiteral("bus.conf"));
+    const QString socketPath = m_folder.filePath(QStringLiteral("bus"));
     QFile config(configPath);
-    if (!config.open(QIODevice::WriteOnly) || config.write(configuration(m_folder.path())) < 0) {
+    if (!config.open(QIODevice::WriteOnly) || config.write(configuration(socketPath, access)) < 0) {
         m_failure = QStringLiteral("cannot write the bus configuration: ") + config.errorString();
         return;
     }
@@ -65,6 +70,21 @@ PrivateSessionBus::PrivateSessionBus()
         m_failure = QStringLiteral("dbus-daemon exited or did not report its address: ") +
                     QString::fromLocal8Bit(m_daemon.readAllStandardError());
         return;
+    }
+    if (access == Access::everyLocalUser) {
+        // The folder is private and the socket takes the umask; the policy above decides.
+        const bool opened =
+            QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::ExeGroup |
+                                                       QFile::ExeOther) &&
+            QFile::setPermissions(socketPath, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::WriteGroup |
+                                                  QFile::ReadOther | QFile::WriteOther);
+        if (!opened) {
+            stopProcess(m_daemon);
+            m_failure = QStringLiteral("cannot open the bus's socket to other users");
+            return;
+        }
     }
     m_address = QString::fromUtf8(line);
 }

@@ -12,9 +12,13 @@ namespace vellumora::test {
 // bus only when a test put it there. Stopped, with its connections closed, on destruction.
 class PrivateSessionBus {
 public:
+    // Who may connect: a session bus admits only its own user, but a test running as root
+    // starts its compositor's clients as another user (see HeadlessSway).
+    enum class Access { ownUser, everyLocalUser };
+
     // Starts dbus-daemon and waits until it reports its address. On failure `isRunning()` is
     // false and `failure()` says why.
-    PrivateSessionBus();
+    explicit PrivateSessionBus(Access access = Access::ownUser);
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
     ~PrivateSessionBus();

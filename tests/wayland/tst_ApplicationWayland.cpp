@@ -2,9 +2,11 @@
 #include "core/TranslationText.h"
 #include "tests/support/WaitForLookup.h"
 #include "tests/wayland/HeadlessSway.h"
+#include "tests/wayland/PortalTestBus.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QSize>
 #include <QTest>
@@ -29,8 +31,8 @@ enum class PanelState { hidden, shownWithoutFocus, focused };
 
 // The application as a Wayland client of a real compositor (headless sway), driven from outside
 // as a user drives it: the command shows and hides the panel, typing looks up, Return copies,
-// Escape hides it, and it goes when the focus goes elsewhere. The session has no bus, so there
-// is no portal and the command is the way to the panel.
+// Escape hides it, and it goes when the focus goes elsewhere. Unless a test gives it a session
+// bus with a fake desktop portal, it has none, and the command is the way to the panel.
 class ApplicationWaylandTest : public QObject {
     Q_OBJECT
 
@@ -43,8 +45,16 @@ private slots:
     void escapeAndSecondToggleHide();
     void focusElsewhereHides();
     void terminationSignalExitsCleanly();
+    void portalShortcutTogglesPanel();
+    void portalFailureFallsBackToCommand_data();
+    void portalFailureFallsBackToCommand();
 
 private:
+    // Starts the application, on the session bus at `busAddress` where one is given, and waits
+    // until it listens for the commands of later starts.
+    [[nodiscard]] bool launch(const QString& busAddress = {});
+    // Everything the application has logged so far.
+    [[nodiscard]] QString applicationLog();
     [[nodiscard]] PanelState panelState();
     // The shown panel's size; its height grows when results arrive.
     [[nodiscard]] std::optional<QSize> panelSize();
@@ -53,7 +63,9 @@ private:
     void type(const QStringList& arguments);
 
     std::unique_ptr<test::HeadlessSway> m_sway;
+    test::PortalTestBus m_portalBus;
     QProcess* m_application = nullptr;
+    QString m_log;
 };
 
 void ApplicationWaylandTest::init()
@@ -64,20 +76,47 @@ void ApplicationWaylandTest::init()
     }
     QVERIFY2(m_sway->userCanRun(QStringLiteral(VELLUMORA_APPLICATION)),
              "the compositor's user cannot run the application: make the build tree readable");
-    m_application = &m_sway->startClient(QStringLiteral(VELLUMORA_APPLICATION), {});
-    QVERIFY(m_application->waitForStarted());
-    // Ready once it listens for the commands of later starts.
-    const QDir runtime(m_sway->environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
-    QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList({QStringLiteral("*.socket")}, QDir::System)
-                                  .filter(QStringLiteral("Vellumora"))
-                                  .isEmpty(),
-                             arrivalTimeoutMilliseconds);
 }
 
 void ApplicationWaylandTest::cleanup()
 {
     m_application = nullptr;
+    m_log.clear();
     m_sway.reset();
+    m_portalBus.close();
+}
+
+bool ApplicationWaylandTest::launch(const QString& busAddress)
+{
+    QProcessEnvironment environment;
+    if (!busAddress.isEmpty()) {
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    }
+    m_application = &m_sway->startClient(QStringLiteral(VELLUMORA_APPLICATION), {}, environment,
+                                         test::HeadlessSway::ClientErrors::captured);
+    if (!m_application->waitForStarted()) {
+        return false;
+    }
+    const QDir runtime(m_sway->environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+    const bool listens = QTest::qWaitFor(
+        [&runtime] {
+            return !runtime.entryList({QStringLiteral("*.socket")}, QDir::System)
+                        .filter(QStringLiteral("Vellumora"))
+                        .isEmpty();
+        },
+        arrivalTimeoutMilliseconds);
+    if (!listens) {
+        qWarning().noquote() << applicationLog();
+    }
+    return listens;
+}
+
+QString ApplicationWaylandTest::applicationLog()
+{
+    if (m_application != nullptr) {
+        m_log += QString::fromUtf8(m_application->readAll());
+    }
+    return m_log;
 }
 
 PanelState ApplicationWaylandTest::panelState()
@@ -132,6 +171,7 @@ void ApplicationWaylandTest::type(const QStringList& arguments)
 
 void ApplicationWaylandTest::toggleShowsPanelWithFocus()
 {
+    QVERIFY(launch());
     QCOMPARE(panelState(), PanelState::hidden);
 
     toggle();
@@ -152,6 +192,7 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
     QVERIFY(reply && !reply->results.isEmpty() &&
             !reply->results.constFirst().translations.isEmpty());
     const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    QVERIFY(launch());
 
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
@@ -180,6 +221,7 @@ void ApplicationWaylandTest::escapeAndSecondToggleHide_data()
 void ApplicationWaylandTest::escapeAndSecondToggleHide()
 {
     QFETCH(bool, escape);
+    QVERIFY(launch());
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
 
@@ -195,6 +237,7 @@ void ApplicationWaylandTest::escapeAndSecondToggleHide()
 
 void ApplicationWaylandTest::focusElsewhereHides()
 {
+    QVERIFY(launch());
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
 
@@ -208,6 +251,7 @@ void ApplicationWaylandTest::focusElsewhereHides()
 
 void ApplicationWaylandTest::terminationSignalExitsCleanly()
 {
+    QVERIFY(launch());
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
 
@@ -216,6 +260,76 @@ void ApplicationWaylandTest::terminationSignalExitsCleanly()
     QVERIFY(m_application->waitForFinished(arrivalTimeoutMilliseconds));
     QCOMPARE(m_application->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_application->exitCode(), 0);
+}
+
+void ApplicationWaylandTest::portalShortcutTogglesPanel()
+{
+    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
+    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning() || !m_portalBus.startPortal()) {
+        return;
+    }
+    QVERIFY(launch(m_portalBus.bus->address()));
+    test::FakePortal& portal = *m_portalBus.portal;
+
+    // The stored shortcut (none yet: the default) is what the application asks the desktop for.
+    QTRY_VERIFY_WITH_TIMEOUT(!portal.lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+    QCOMPARE(portal.lastBind().value(QStringLiteral("preferred_trigger")),
+             QStringLiteral("ALT+space"));
+    // Under the launcher entry's id, which the desktop shows beside the shortcut.
+    QCOMPARE(portal.registeredApplications(),
+             QStringList{QStringLiteral("org.vellumora.Vellumora")});
+    const QStringList sessions = portal.sessions();
+    QCOMPARE(sessions.size(), 1);
+    const QString shortcutId = portal.lastBind().value(QStringLiteral("id"));
+
+    // A press of the shortcut, as the desktop reports it.
+    portal.activate(sessions.constFirst(), shortcutId);
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    portal.activate(sessions.constFirst(), shortcutId);
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+    QVERIFY2(!applicationLog().contains(QStringLiteral("no global shortcut")),
+             qPrintable(applicationLog()));
+}
+
+void ApplicationWaylandTest::portalFailureFallsBackToCommand_data()
+{
+    QTest::addColumn<bool>("portalRuns");
+    QTest::addColumn<QJsonObject>("parameters");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("bind cancelled")
+        << true << QJsonObject{{"bind_response", 1}} << "the user cancelled the shortcut";
+    QTest::newRow("no global shortcuts interface")
+        << true << QJsonObject{{"global_shortcuts", false}}
+        << "the desktop portal offers no global shortcuts";
+    QTest::newRow("no portal service")
+        << false << QJsonObject() << "no desktop portal is on the session bus";
+}
+
+void ApplicationWaylandTest::portalFailureFallsBackToCommand()
+{
+    QFETCH(bool, portalRuns);
+    QFETCH(QJsonObject, parameters);
+    QFETCH(QString, reason);
+    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
+    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning() ||
+        (portalRuns && !m_portalBus.startPortal(parameters))) {
+        return;
+    }
+    QVERIFY(launch(m_portalBus.bus->address()));
+
+    // The log says why and what to bind instead, as the settings' status does.
+    const QString fallback = QStringLiteral("The desktop gives no global shortcut: Alt-Space "
+                                            "cannot be had through the desktop portal: %1. Bind "
+                                            "the command \"vellumora --toggle\"")
+                                 .arg(reason);
+    QTRY_VERIFY2_WITH_TIMEOUT(applicationLog().contains(fallback), qPrintable(applicationLog()),
+                              arrivalTimeoutMilliseconds);
+
+    // And the command still brings the panel.
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    QCOMPARE(m_application->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(ApplicationWaylandTest)
