@@ -14,8 +14,15 @@ namespace vellumora::single_instance {
 
 namespace {
 
+QString fileNameSafe(QString name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
 // ":0.0" and "unix:0" name the same server as ":0"; a host stays part of the name.
-QString displayKey(const QByteArray& display)
+QString x11DisplayKey(const QByteArray& display)
 {
     QString name = QString::fromLocal8Bit(display);
     const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
@@ -30,9 +37,7 @@ QString displayKey(const QByteArray& display)
         }
         name = host.isEmpty() ? number : host + QLatin1Char('_') + number;
     }
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    name.replace(unsafe, QStringLiteral("_"));
-    return name.isEmpty() ? QStringLiteral("_") : name;
+    return fileNameSafe(name);
 }
 
 QString lockFailure(QLockFile::LockError error)
@@ -49,11 +54,17 @@ QString lockFailure(QLockFile::LockError error)
 
 } // namespace
 
-InstanceLocation instanceLocation(const QString& runtimeDirectory, const QByteArray& display)
+InstanceLocation instanceLocation(const QString& runtimeDirectory, const QByteArray& x11Display,
+                                  const QByteArray& waylandDisplay)
 {
+    // The X server of a Wayland session serves that same session, so its Wayland display names
+    // it, whichever of the two the instance draws on.
+    const QString key = waylandDisplay.isEmpty()
+                            ? x11DisplayKey(x11Display)
+                            : fileNameSafe(QString::fromLocal8Bit(waylandDisplay));
     const QDir directory(runtimeDirectory);
-    const QString stem = QString::fromUtf8(build::bundleIdentifier) + QStringLiteral(".display-") +
-                         displayKey(display);
+    const QString stem =
+        QString::fromUtf8(build::bundleIdentifier) + QStringLiteral(".display-") + key;
     return {directory.filePath(stem + QStringLiteral(".socket")),
             directory.filePath(stem + QStringLiteral(".lock"))};
 }

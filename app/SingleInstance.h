@@ -10,18 +10,20 @@
 
 namespace vellumora::single_instance {
 
-// Where the instance for one user and one X display is found: the socket it listens on and the
-// lock that starts hold while they decide who listens. Each display has its own, because the
-// shortcut is grabbed per X server.
+// Where the instance for one user and one graphical session is found: the socket it listens on
+// and the lock that starts hold while they decide who listens. Each session has its own, because
+// the shortcut belongs to one X server or Wayland compositor.
 struct InstanceLocation {
     QString socketPath;
     QString lockPath;
 };
 
 // The location inside `runtimeDirectory` (which must be the user's own, mode 0700) for the
-// display named `display` as in DISPLAY (":0", ":0.0", "host:10.0").
+// session of the Wayland display `waylandDisplay` as in WAYLAND_DISPLAY ("wayland-0") or, when
+// that is empty, of the X display `x11Display` as in DISPLAY (":0", ":0.0", "host:10.0").
 [[nodiscard]] InstanceLocation instanceLocation(const QString& runtimeDirectory,
-                                                const QByteArray& display);
+                                                const QByteArray& x11Display,
+                                                const QByteArray& waylandDisplay);
 
 // The user's runtime directory (XDG_RUNTIME_DIR, or a private folder the toolkit creates),
 // checked to be the user's own and closed to others; nothing when there is no such folder.

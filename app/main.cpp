@@ -21,7 +21,7 @@ namespace {
 
 const vellumora::log::Logger logger("SingleInstance");
 
-// Becomes the instance for this user and display, or hands `request` to the one that runs.
+// Becomes the instance for this user and session, or hands `request` to the one that runs.
 vellumora::single_instance::Claim claimInstance(const vellumora::single_instance::Request& request)
 {
     namespace single_instance = vellumora::single_instance;
@@ -30,7 +30,8 @@ vellumora::single_instance::Claim claimInstance(const vellumora::single_instance
         return {single_instance::ClaimOutcome::standalone, nullptr,
                 QStringLiteral("there is no private runtime folder for the socket")};
     }
-    return single_instance::claim(single_instance::instanceLocation(*directory, qgetenv("DISPLAY")),
+    return single_instance::claim(single_instance::instanceLocation(*directory, qgetenv("DISPLAY"),
+                                                                    qgetenv("WAYLAND_DISPLAY")),
                                   request);
 }
 

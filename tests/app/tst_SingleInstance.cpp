@@ -113,7 +113,7 @@ private slots:
 private:
     [[nodiscard]] InstanceLocation location() const
     {
-        return instanceLocation(m_runtime->path(), ":7");
+        return instanceLocation(m_runtime->path(), ":7", {});
     }
 
     std::unique_ptr<QTemporaryDir> m_runtime;
@@ -128,26 +128,41 @@ void SingleInstanceTest::init()
 void SingleInstanceTest::locationIsPerDisplay_data()
 {
     QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("waylandDisplay");
     QTest::addColumn<QString>("stem");
 
-    QTest::newRow("local") << QByteArray(":0") << "org.vellumora.Vellumora.display-0";
-    QTest::newRow("local with screen") << QByteArray(":0.1") << "org.vellumora.Vellumora.display-0";
-    QTest::newRow("unix") << QByteArray("unix:0") << "org.vellumora.Vellumora.display-0";
+    QTest::newRow("local") << QByteArray(":0") << QByteArray()
+                           << "org.vellumora.Vellumora.display-0";
+    QTest::newRow("local with screen")
+        << QByteArray(":0.1") << QByteArray() << "org.vellumora.Vellumora.display-0";
+    QTest::newRow("unix") << QByteArray("unix:0") << QByteArray()
+                          << "org.vellumora.Vellumora.display-0";
     QTest::newRow("another local display")
-        << QByteArray(":12") << "org.vellumora.Vellumora.display-12";
-    QTest::newRow("remote") << QByteArray("host.example:10.0")
+        << QByteArray(":12") << QByteArray() << "org.vellumora.Vellumora.display-12";
+    QTest::newRow("remote") << QByteArray("host.example:10.0") << QByteArray()
                             << "org.vellumora.Vellumora.display-host.example_10";
-    QTest::newRow("path") << QByteArray("/tmp/launch-a/org.x:0")
+    QTest::newRow("path") << QByteArray("/tmp/launch-a/org.x:0") << QByteArray()
                           << "org.vellumora.Vellumora.display-_tmp_launch-a_org.x_0";
-    QTest::newRow("unset") << QByteArray() << "org.vellumora.Vellumora.display-_";
+    QTest::newRow("unset") << QByteArray() << QByteArray() << "org.vellumora.Vellumora.display-_";
+    // A Wayland session is one whether its X server is there or not, and whichever an
+    // instance uses: a command bound in the desktop finds an instance drawing through X.
+    QTest::newRow("Wayland with its X server") << QByteArray(":0") << QByteArray("wayland-0")
+                                               << "org.vellumora.Vellumora.display-wayland-0";
+    QTest::newRow("Wayland alone")
+        << QByteArray() << QByteArray("wayland-0") << "org.vellumora.Vellumora.display-wayland-0";
+    QTest::newRow("Wayland display as a path")
+        << QByteArray() << QByteArray("/run/user/1000/wayland-1")
+        << "org.vellumora.Vellumora.display-_run_user_1000_wayland-1";
 }
 
 void SingleInstanceTest::locationIsPerDisplay()
 {
     QFETCH(QByteArray, display);
+    QFETCH(QByteArray, waylandDisplay);
     QFETCH(QString, stem);
 
-    const InstanceLocation found = instanceLocation(QStringLiteral("/run/user/1000"), display);
+    const InstanceLocation found =
+        instanceLocation(QStringLiteral("/run/user/1000"), display, waylandDisplay);
     QCOMPARE(found.socketPath, "/run/user/1000/" + stem + ".socket");
     QCOMPARE(found.lockPath, "/run/user/1000/" + stem + ".lock");
 }

@@ -144,7 +144,9 @@ void SingleInstanceDesktopTest::startForwarding(ApplicationProcess& second,
 
 QString SingleInstanceDesktopTest::socketPath() const
 {
-    return single_instance::instanceLocation(m_runtime->path(), qgetenv("DISPLAY")).socketPath;
+    return single_instance::instanceLocation(m_runtime->path(), qgetenv("DISPLAY"),
+                                             qgetenv("WAYLAND_DISPLAY"))
+        .socketPath;
 }
 
 void SingleInstanceDesktopTest::secondStartShowsThePanelOfTheFirst_data()
