@@ -44,6 +44,14 @@ AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObjec
     , m_settings(settings)
     , m_hotKeyService(*m_desktop.hotKeys)
 {
+    // The user may give the shortcut other keys in the desktop's settings at any time; the
+    // settings window shows the desktop's words for them.
+    m_hotKeyService.setTriggerChangeHandler([this] {
+        const std::optional<settings::HotKeyStatus>& status = m_hotKeyStatus.status();
+        if (status && status->active) {
+            m_hotKeyStatus.setStatus(activeStatus(*status));
+        }
+    });
 }
 
 AppDelegate::~AppDelegate() = default;

@@ -4,6 +4,12 @@
 
 namespace vellumora {
 
+HotKeyPlatform::Registration
+HotKeyPlatform::installTriggerChangeHandler(TriggerChangeHandler /*handler*/)
+{
+    return Registration({});
+}
+
 HotKeyPlatform::Registration::Registration(std::function<void()> undo) noexcept
     : m_undo(std::move(undo))
 {

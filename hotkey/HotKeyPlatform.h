@@ -69,6 +69,9 @@ public:
     // What became of a request: Bound, or the non-zero status with which the desktop refused.
     using Outcome = std::variant<Bound, Status>;
     using OutcomeHandler = std::function<void(const Outcome&)>;
+    // Called on the main thread when the desktop changes the keys that trigger a hot key in
+    // force (the user chose others in the desktop's settings), with its words for the new keys.
+    using TriggerChangeHandler = std::function<void(const QString& trigger)>;
 
     HotKeyPlatform() = default;
     HotKeyPlatform(const HotKeyPlatform&) = delete;
@@ -90,6 +93,9 @@ public:
                                                       std::uint32_t modifiers, HotKeyID id,
                                                       OutcomeHandler onOutcome) = 0;
 
+    // Installs `handler` for the changes of trigger of every hot key in force until the
+    // returned registration goes. A desktop that keeps the keys it bound never calls it.
+    [[nodiscard]] virtual Registration installTriggerChangeHandler(TriggerChangeHandler handler);
     // Why the platform refused a hot key with `status`, in its own terms, as the rest of a
     // sentence that begins with the shortcut's name: "is already grabbed by another X client
     // (BadAccess)". For the log of an administrator, not for the user interface.

@@ -34,6 +34,15 @@ HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<HotKeyService::TriggerHa
 HotKeyService::HotKeyService(HotKeyPlatform& platform)
     : m_platform(platform)
     , m_onTrigger(std::make_shared<TriggerHandler>())
+    , m_triggerChangeHandler(m_platform.installTriggerChangeHandler([this](const QString& trigger) {
+        if (!m_isRegistered) {
+            return;
+        }
+        m_triggerDescription = trigger;
+        if (m_onTriggerChange) {
+            m_onTriggerChange();
+        }
+    }))
 {
 }
 
@@ -86,6 +95,11 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler
     if (request == m_requests) {
         m_hotKey.emplace(std::move(registration));
     }
+}
+
+void HotKeyService::setTriggerChangeHandler(std::function<void()> handler)
+{
+    m_onTriggerChange = std::move(handler);
 }
 
 void HotKeyService::unregister()

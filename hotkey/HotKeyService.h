@@ -49,10 +49,15 @@ public:
     // earlier and has not run yet finds no callback in force.
     void unregister();
 
+    // Called on the main thread when the desktop has changed the keys of the shortcut in force,
+    // after triggerDescription() took the new words.
+    void setTriggerChangeHandler(std::function<void()> handler);
+
     // True once the desktop has put the registered shortcut in force.
     [[nodiscard]] bool isRegistered() const noexcept { return m_isRegistered; }
     // The desktop's own words for the keys that trigger the registered shortcut ("Alt+Space"),
-    // given when it put the shortcut in force; empty when it said nothing or nothing is in force.
+    // given when it put the shortcut in force or changed its keys since; empty when it said
+    // nothing or nothing is in force.
     [[nodiscard]] const QString& triggerDescription() const noexcept
     {
         return m_triggerDescription;
@@ -71,6 +76,9 @@ private:
     // Shared with the scheduled deliveries, which read the callback only when they run and find
     // nothing once the service is gone.
     std::shared_ptr<TriggerHandler> m_onTrigger;
+    std::function<void()> m_onTriggerChange;
+    // Last, so that it goes first: its handler reaches into the service.
+    HotKeyPlatform::Registration m_triggerChangeHandler;
 };
 
 } // namespace vellumora

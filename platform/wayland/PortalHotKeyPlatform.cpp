@@ -20,6 +20,21 @@ std::optional<PortalFailure> failureOf(HotKeyPlatform::Status status)
     return static_cast<PortalFailure>(status - firstStatus);
 }
 
+// Calls each of `handlers` with `argument`, from a copy: a handler may install or remove
+// handlers.
+template <typename Handler, typename Argument>
+void callEach(const std::map<std::uint64_t, Handler>& handlers, const Argument& argument)
+{
+    std::vector<Handler> receivers;
+    receivers.reserve(handlers.size());
+    for (const auto& [token, handler] : handlers) {
+        receivers.push_back(handler);
+    }
+    for (const Handler& handler : receivers) {
+        handler(argument);
+    }
+}
+
 } // namespace
 
 struct PortalHotKeyPlatform::State {
@@ -32,6 +47,7 @@ struct PortalHotKeyPlatform::State {
     };
 
     std::map<std::uint64_t, PressHandler> handlers;
+    std::map<std::uint64_t, TriggerChangeHandler> triggerChangeHandlers;
     std::optional<Request> request;
     std::uint64_t nextToken = 0;
 };
@@ -46,6 +62,8 @@ PortalHotKeyPlatform::PortalHotKeyPlatform(QDBusConnection bus,
     connect(&m_portal, &PortalGlobalShortcut::unavailable, this,
             &PortalHotKeyPlatform::onUnavailable);
     connect(&m_portal, &PortalGlobalShortcut::pressed, this, &PortalHotKeyPlatform::onPressed);
+    connect(&m_portal, &PortalGlobalShortcut::triggerDescriptionChanged, this,
+            &PortalHotKeyPlatform::onTriggerDescriptionChanged);
 }
 
 PortalHotKeyPlatform::~PortalHotKeyPlatform() = default;
@@ -57,6 +75,18 @@ HotKeyPlatform::Registration PortalHotKeyPlatform::installPressHandler(PressHand
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
             current->handlers.erase(token);
+        }
+    });
+}
+
+HotKeyPlatform::Registration
+PortalHotKeyPlatform::installTriggerChangeHandler(TriggerChangeHandler handler)
+{
+    const std::uint64_t token = m_state->nextToken++;
+    m_state->triggerChangeHandlers.emplace(token, std::move(handler));
+    return Registration([state = std::weak_ptr(m_state), token] {
+        if (const std::shared_ptr<State> current = state.lock()) {
+            current->triggerChangeHandlers.erase(token);
         }
     });
 }
@@ -129,15 +159,16 @@ void PortalHotKeyPlatform::onPressed(const QString& activationToken)
     if (!m_state->request) {
         return;
     }
-    const Press press{m_state->request->id, activationToken.toUtf8()};
-    // A copy: a handler may install or remove handlers.
-    std::vector<PressHandler> receivers;
-    for (const auto& [token, handler] : m_state->handlers) {
-        receivers.push_back(handler);
+    callEach(m_state->handlers, Press{m_state->request->id, activationToken.toUtf8()});
+}
+
+void PortalHotKeyPlatform::onTriggerDescriptionChanged(const QString& trigger)
+{
+    // Before the outcome, the outcome itself carries the trigger.
+    if (!m_state->request || m_state->request->onOutcome) {
+        return;
     }
-    for (const PressHandler& handler : receivers) {
-        handler(press);
-    }
+    callEach(m_state->triggerChangeHandlers, trigger);
 }
 
 } // namespace vellumora::wayland

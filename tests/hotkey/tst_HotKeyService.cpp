@@ -46,6 +46,7 @@ private slots:
     void refusalLeavesServiceUnregistered();
     void pressCarriesTheDesktopsActivationToken();
     void laterAnswerRegistersThen();
+    void desktopsChangeOfTriggerIsTold();
     void registeringAgainWithdrawsAnUnansweredRequest();
     void onlyTheFourModifierBitsReachThePlatform();
     void pressesAreMatchedByIdAlone_data();
@@ -210,6 +211,30 @@ void HotKeyServiceTest::pressCarriesTheDesktopsActivationToken()
     test::runPostedWork();
 
     QCOMPARE(tokens, (QByteArrayList{"portal-token-1", QByteArray()}));
+}
+
+void HotKeyServiceTest::desktopsChangeOfTriggerIsTold()
+{
+    int told = 0;
+    m_service->setTriggerChangeHandler([&told] { ++told; });
+    m_platform->setAnswersLater(true);
+    m_platform->setTrigger(QStringLiteral("Alt+Space"));
+    m_service->registerBinding(HotKeyBinding::defaultBinding, [](const QByteArray&) {});
+
+    // Nothing in force yet: nothing to change.
+    m_platform->changeTrigger(QStringLiteral("Ctrl+F8"));
+    QCOMPARE(told, 0);
+    QCOMPARE(m_service->triggerDescription(), QString());
+
+    m_platform->answerPendingRequests();
+    m_platform->changeTrigger(QStringLiteral("Ctrl+F9"));
+    QCOMPARE(told, 1);
+    QCOMPARE(m_service->triggerDescription(), QStringLiteral("Ctrl+F9"));
+
+    m_service->unregister();
+    m_platform->changeTrigger(QStringLiteral("Ctrl+F10"));
+    QCOMPARE(told, 1);
+    QCOMPARE(m_service->triggerDescription(), QString());
 }
 
 void HotKeyServiceTest::laterAnswerRegistersThen()

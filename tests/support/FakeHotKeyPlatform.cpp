@@ -25,6 +25,7 @@ struct FakeHotKeyPlatform::State {
     }
 
     std::map<std::uint64_t, PressHandler> handlers;
+    std::map<std::uint64_t, TriggerChangeHandler> triggerChangeHandlers;
     std::map<std::uint64_t, HotKey> hotKeys;
     std::map<std::uint64_t, Request> pending;
     std::uint64_t nextToken = 0;
@@ -48,6 +49,18 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::installPressHandler(PressHandle
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
             current->handlers.erase(token);
+        }
+    });
+}
+
+HotKeyPlatform::Registration
+FakeHotKeyPlatform::installTriggerChangeHandler(TriggerChangeHandler handler)
+{
+    const std::uint64_t token = m_state->nextToken++;
+    m_state->triggerChangeHandlers.emplace(token, std::move(handler));
+    return Registration([state = std::weak_ptr(m_state), token] {
+        if (const std::shared_ptr<State> current = state.lock()) {
+            current->triggerChangeHandlers.erase(token);
         }
     });
 }
@@ -142,6 +155,17 @@ void FakeHotKeyPlatform::press(HotKeyID id, const QByteArray& activationToken) c
     }
     for (const PressHandler& handler : receivers) {
         handler(Press{id, activationToken});
+    }
+}
+
+void FakeHotKeyPlatform::changeTrigger(const QString& trigger) const
+{
+    std::vector<TriggerChangeHandler> receivers;
+    for (const auto& [token, handler] : m_state->triggerChangeHandlers) {
+        receivers.push_back(handler);
+    }
+    for (const TriggerChangeHandler& handler : receivers) {
+        handler(trigger);
     }
 }
 

@@ -37,6 +37,7 @@ private slots:
     void cleanup();
     void bindsWithTheDesktopsTrigger();
     void pressCarriesIdAndActivationToken();
+    void triggerChangedByDesktopIsReported();
     void refusesForEveryFailure_data();
     void refusesForEveryFailure();
     void droppedRegistrationClosesSessionUntold();
@@ -108,6 +109,33 @@ void PortalHotKeyPlatformTest::pressCarriesIdAndActivationToken()
     QTRY_COMPARE_WITH_TIMEOUT(presses.size(), 1, arrivalTimeoutMilliseconds);
     QVERIFY(presses.constFirst().id == ourId);
     QCOMPARE(presses.constFirst().activationToken, QByteArray("wayland-token-7"));
+}
+
+void PortalHotKeyPlatformTest::triggerChangedByDesktopIsReported()
+{
+    if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+        return;
+    }
+    const auto platform = makePlatform();
+    QStringList changes;
+    const HotKeyPlatform::Registration handler = platform->installTriggerChangeHandler(
+        [&changes](const QString& trigger) { changes.append(trigger); });
+    std::optional<HotKeyPlatform::Outcome> outcome;
+    const HotKeyPlatform::Registration registration = platform->registerHotKey(
+        49, optionKey, ourId, [&outcome](const HotKeyPlatform::Outcome& told) { outcome = told; });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+    const QString session = m_session.portal->lastBind().value(QStringLiteral("session"));
+
+    // Before the bind's answer the outcome carries the trigger; a change then is no news.
+    m_session.portal->changeTrigger(session, shortcutId, QStringLiteral("Ctrl+F8"));
+    m_session.portal->releaseResponse(QStringLiteral("BindShortcuts"));
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
+    QVERIFY(std::holds_alternative<HotKeyPlatform::Bound>(*outcome));
+    QCOMPARE(std::get<HotKeyPlatform::Bound>(*outcome).trigger, QStringLiteral("Alt+Space"));
+
+    m_session.portal->changeTrigger(session, shortcutId, QStringLiteral("Ctrl+F9"));
+    QTRY_COMPARE_WITH_TIMEOUT(changes, QStringList{QStringLiteral("Ctrl+F9")},
+                              arrivalTimeoutMilliseconds);
 }
 
 void PortalHotKeyPlatformTest::refusesForEveryFailure_data()
