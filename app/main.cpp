@@ -143,6 +143,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // An accessory application: no main window, and hiding the panel must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A Wayland desktop finds the launcher entry, its name and icon, by the windows' app id, and
+    // the portal knows the application by the same id.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(vellumora::build::bundleIdentifier));
     vellumora::PlatformKeyNameTranslator keyNames;
     QApplication::installTranslator(&keyNames);
 

@@ -179,6 +179,13 @@ void ApplicationWaylandTest::toggleShowsPanelWithFocus()
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
     // Floating at its own size, not tiled across the output.
     QCOMPARE(panelSize(), QSize(480, 56));
+    // Known by its launcher entry's id, which gives the desktop its name and icon.
+    const std::optional<QJsonObject> tree = m_sway->tree();
+    const std::optional<QJsonObject> panel =
+        tree ? test::findWindow(*tree, panelTitle) : std::nullopt;
+    QVERIFY(panel);
+    QCOMPARE(panel->value(QStringLiteral("app_id")).toString(),
+             QStringLiteral("org.vellumora.Vellumora"));
 }
 
 void ApplicationWaylandTest::returnCopiesForOtherApplications()
