@@ -44,13 +44,23 @@ AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObjec
     , m_settings(settings)
     , m_hotKeyService(*m_desktop.hotKeys)
 {
-    // The user may give the shortcut other keys in the desktop's settings at any time; the
-    // settings window shows the desktop's words for them.
-    m_hotKeyService.setTriggerChangeHandler([this] {
+    // A desktop portal may leave the bus and return, and the user may give the shortcut other
+    // keys in the desktop's settings at any time; the settings window follows.
+    m_hotKeyService.setChangeHandler([this](const std::optional<HotKeyError>& loss) {
         const std::optional<settings::HotKeyStatus>& status = m_hotKeyStatus.status();
-        if (status && status->active) {
-            m_hotKeyStatus.setStatus(activeStatus(*status));
+        if (!status) {
+            return;
         }
+        if (loss) {
+            logger.error("The desktop took the global shortcut away: %{public}s Until it returns, "
+                         "the command \"%{public}s\" shows the panel.",
+                         loss->description(), settings::toggleCommand);
+            m_hotKeyStatus.setStatus(
+                {status->requested, settings::HotKeyStatus::Refusal::unavailable, std::nullopt});
+            return;
+        }
+        m_hotKeyStatus.setStatus(activeStatus(
+            {status->requested, std::nullopt, status->active.value_or(status->requested)}));
     });
 }
 

@@ -17,7 +17,11 @@ DesktopServices chooseDesktopServices()
         QGuiApplication::platformName(), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
     switch (kind) {
     case DesktopSessionKind::wayland:
-        return wayland::makeDesktopServices(QDBusConnection::sessionBus());
+        // A connection of its own: the portal ties a connection to the application id of its
+        // first call, and the toolkit may already have read the desktop's settings through the
+        // portal on the shared one, after which the id could no longer be registered.
+        return wayland::makeDesktopServices(QDBusConnection::connectToBus(
+            QDBusConnection::SessionBus, QStringLiteral("vellumora-desktop-portal")));
     case DesktopSessionKind::x11: return x11::makeDesktopServices();
     case DesktopSessionKind::xwayland: {
         DesktopServices services = x11::makeDesktopServices();

@@ -5,7 +5,7 @@
 namespace vellumora {
 
 HotKeyPlatform::Registration
-HotKeyPlatform::installTriggerChangeHandler(TriggerChangeHandler /*handler*/)
+HotKeyPlatform::installOutcomeChangeHandler(OutcomeChangeHandler /*handler*/)
 {
     return Registration({});
 }

@@ -69,9 +69,10 @@ public:
     // What became of a request: Bound, or the non-zero status with which the desktop refused.
     using Outcome = std::variant<Bound, Status>;
     using OutcomeHandler = std::function<void(const Outcome&)>;
-    // Called on the main thread when the desktop changes the keys that trigger a hot key in
-    // force (the user chose others in the desktop's settings), with its words for the new keys.
-    using TriggerChangeHandler = std::function<void(const QString& trigger)>;
+    // Called on the main thread when the desktop changes what became of a hot key after telling
+    // the outcome: it took the hot key away (a status, as for a refusal: a desktop portal that
+    // left the bus), bound it again, or gave it other keys (Bound, with its words for them).
+    using OutcomeChangeHandler = std::function<void(const Outcome&)>;
 
     HotKeyPlatform() = default;
     HotKeyPlatform(const HotKeyPlatform&) = delete;
@@ -93,9 +94,9 @@ public:
                                                       std::uint32_t modifiers, HotKeyID id,
                                                       OutcomeHandler onOutcome) = 0;
 
-    // Installs `handler` for the changes of trigger of every hot key in force until the
-    // returned registration goes. A desktop that keeps the keys it bound never calls it.
-    [[nodiscard]] virtual Registration installTriggerChangeHandler(TriggerChangeHandler handler);
+    // Installs `handler` for such changes of every hot key until the returned registration goes.
+    // A desktop whose answers stand, as an X server's do, never calls it.
+    [[nodiscard]] virtual Registration installOutcomeChangeHandler(OutcomeChangeHandler handler);
     // Why the platform refused a hot key with `status`, in its own terms, as the rest of a
     // sentence that begins with the shortcut's name: "is already grabbed by another X client
     // (BadAccess)". For the log of an administrator, not for the user interface.

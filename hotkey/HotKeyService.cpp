@@ -34,15 +34,8 @@ HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<HotKeyService::TriggerHa
 HotKeyService::HotKeyService(HotKeyPlatform& platform)
     : m_platform(platform)
     , m_onTrigger(std::make_shared<TriggerHandler>())
-    , m_triggerChangeHandler(m_platform.installTriggerChangeHandler([this](const QString& trigger) {
-        if (!m_isRegistered) {
-            return;
-        }
-        m_triggerDescription = trigger;
-        if (m_onTriggerChange) {
-            m_onTriggerChange();
-        }
-    }))
+    , m_outcomeChangeHandler(m_platform.installOutcomeChangeHandler(
+          [this](const HotKeyPlatform::Outcome& outcome) { onOutcomeChange(outcome); }))
 {
 }
 
@@ -77,14 +70,10 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler
                 // Nothing is bound; the request itself goes with the next registration.
                 m_handler.reset();
                 *m_onTrigger = nullptr;
-                QString description = withPlatformKeyNames(binding.displayString()) +
-                                      QLatin1Char(' ') + m_platform.describeRefusal(*status) +
-                                      QLatin1Char('.');
-                refusal = m_platform.refusesEveryCombination(*status)
-                              ? HotKeyError::shortcutsUnavailable(*status, std::move(description))
-                              : HotKeyError::registrationFailed(*status, std::move(description));
+                refusal = refusalOf(binding, *status);
             } else {
                 m_isRegistered = true;
+                m_boundBinding = binding;
                 m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
             }
             if (onOutcome) {
@@ -97,15 +86,46 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler
     }
 }
 
-void HotKeyService::setTriggerChangeHandler(std::function<void()> handler)
+void HotKeyService::setChangeHandler(OutcomeHandler handler)
 {
-    m_onTriggerChange = std::move(handler);
+    m_onChange = std::move(handler);
+}
+
+HotKeyError HotKeyService::refusalOf(const HotKeyBinding& binding,
+                                     HotKeyPlatform::Status status) const
+{
+    QString description = withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
+                          m_platform.describeRefusal(status) + QLatin1Char('.');
+    return m_platform.refusesEveryCombination(status)
+               ? HotKeyError::shortcutsUnavailable(status, std::move(description))
+               : HotKeyError::registrationFailed(status, std::move(description));
+}
+
+void HotKeyService::onOutcomeChange(const HotKeyPlatform::Outcome& outcome)
+{
+    // Only a shortcut once put in force can be taken away or bound again.
+    if (!m_boundBinding) {
+        return;
+    }
+    std::optional<HotKeyError> loss;
+    if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
+        m_isRegistered = false;
+        m_triggerDescription.clear();
+        loss = refusalOf(*m_boundBinding, *status);
+    } else {
+        m_isRegistered = true;
+        m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
+    }
+    if (m_onChange) {
+        m_onChange(loss);
+    }
 }
 
 void HotKeyService::unregister()
 {
     ++m_requests;
     m_isRegistered = false;
+    m_boundBinding.reset();
     m_triggerDescription.clear();
     m_hotKey.reset();
     m_handler.reset();

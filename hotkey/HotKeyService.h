@@ -49,11 +49,13 @@ public:
     // earlier and has not run yet finds no callback in force.
     void unregister();
 
-    // Called on the main thread when the desktop has changed the keys of the shortcut in force,
-    // after triggerDescription() took the new words.
-    void setTriggerChangeHandler(std::function<void()> handler);
+    // Told on the main thread when the desktop changes what became of the shortcut after
+    // putting it in force: why it no longer is (a desktop portal left the bus), or nothing when
+    // it is in force again or has other keys, which triggerDescription() then names. Presses
+    // reach the callback again once it is back.
+    void setChangeHandler(OutcomeHandler handler);
 
-    // True once the desktop has put the registered shortcut in force.
+    // True while the desktop keeps the registered shortcut in force.
     [[nodiscard]] bool isRegistered() const noexcept { return m_isRegistered; }
     // The desktop's own words for the keys that trigger the registered shortcut ("Alt+Space"),
     // given when it put the shortcut in force or changed its keys since; empty when it said
@@ -64,10 +66,16 @@ public:
     }
 
 private:
+    [[nodiscard]] HotKeyError refusalOf(const HotKeyBinding& binding,
+                                        HotKeyPlatform::Status status) const;
+    void onOutcomeChange(const HotKeyPlatform::Outcome& outcome);
+
     HotKeyPlatform& m_platform;
     // The request or, once granted, the hot key.
     std::optional<HotKeyPlatform::Registration> m_hotKey;
     bool m_isRegistered = false;
+    // The shortcut the desktop put in force, even while it has taken it away.
+    std::optional<HotKeyBinding> m_boundBinding;
     QString m_triggerDescription;
     // Counts the requests, so that an answer to one that was withdrawn or replaced meanwhile is
     // recognised and left alone.
@@ -76,9 +84,9 @@ private:
     // Shared with the scheduled deliveries, which read the callback only when they run and find
     // nothing once the service is gone.
     std::shared_ptr<TriggerHandler> m_onTrigger;
-    std::function<void()> m_onTriggerChange;
+    OutcomeHandler m_onChange;
     // Last, so that it goes first: its handler reaches into the service.
-    HotKeyPlatform::Registration m_triggerChangeHandler;
+    HotKeyPlatform::Registration m_outcomeChangeHandler;
 };
 
 } // namespace vellumora

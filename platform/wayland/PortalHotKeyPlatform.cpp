@@ -47,7 +47,7 @@ struct PortalHotKeyPlatform::State {
     };
 
     std::map<std::uint64_t, PressHandler> handlers;
-    std::map<std::uint64_t, TriggerChangeHandler> triggerChangeHandlers;
+    std::map<std::uint64_t, OutcomeChangeHandler> outcomeChangeHandlers;
     std::optional<Request> request;
     std::uint64_t nextToken = 0;
 };
@@ -80,13 +80,13 @@ HotKeyPlatform::Registration PortalHotKeyPlatform::installPressHandler(PressHand
 }
 
 HotKeyPlatform::Registration
-PortalHotKeyPlatform::installTriggerChangeHandler(TriggerChangeHandler handler)
+PortalHotKeyPlatform::installOutcomeChangeHandler(OutcomeChangeHandler handler)
 {
     const std::uint64_t token = m_state->nextToken++;
-    m_state->triggerChangeHandlers.emplace(token, std::move(handler));
+    m_state->outcomeChangeHandlers.emplace(token, std::move(handler));
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
-            current->triggerChangeHandlers.erase(token);
+            current->outcomeChangeHandlers.erase(token);
         }
     });
 }
@@ -134,17 +134,29 @@ HotKeyPlatform::Status PortalHotKeyPlatform::statusOf(PortalFailure failure)
 
 void PortalHotKeyPlatform::onBound()
 {
-    if (!m_state->request || !m_state->request->onOutcome) {
+    if (!m_state->request) {
+        return;
+    }
+    const Bound bound{m_portal.triggerDescription()};
+    if (!m_state->request->onOutcome) {
+        // Bound again after a loss: a portal that returned, or a late answer.
+        callEach(m_state->outcomeChangeHandlers, Outcome(bound));
         return;
     }
     // Taken first: the handler may register again.
     const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
-    onOutcome(Bound{m_portal.triggerDescription()});
+    onOutcome(bound);
 }
 
 void PortalHotKeyPlatform::onUnavailable(PortalFailure failure)
 {
-    if (!m_state->request || !m_state->request->onOutcome) {
+    if (!m_state->request) {
+        return;
+    }
+    if (!m_state->request->onOutcome) {
+        // Lost after the outcome. The request stays: the client binds again when a portal
+        // returns, unless the user declined.
+        callEach(m_state->outcomeChangeHandlers, Outcome(statusOf(failure)));
         return;
     }
     const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
@@ -164,11 +176,13 @@ void PortalHotKeyPlatform::onPressed(const QString& activationToken)
 
 void PortalHotKeyPlatform::onTriggerDescriptionChanged(const QString& trigger)
 {
-    // Before the outcome, the outcome itself carries the trigger.
-    if (!m_state->request || m_state->request->onOutcome) {
+    // Before the outcome, the outcome itself carries the trigger; while binding or after a loss,
+    // the next bind does.
+    if (!m_state->request || m_state->request->onOutcome ||
+        m_portal.state() != PortalGlobalShortcut::State::bound) {
         return;
     }
-    callEach(m_state->triggerChangeHandlers, trigger);
+    callEach(m_state->outcomeChangeHandlers, Outcome(Bound{trigger}));
 }
 
 } // namespace vellumora::wayland

@@ -17,9 +17,9 @@ namespace vellumora::wayland {
 // status that stands for a PortalFailure, which refuses every combination alike; a refusal
 // withdraws the request. Presses carry the portal's activation token. Once in force, the shortcut
 // outlives a portal that leaves the bus: the client binds again when one returns, and presses
-// then reach the installed handlers again. When the desktop changes the shortcut's trigger after
-// the outcome (in its settings, or binding again for a returning portal), the trigger-change
-// handlers hear of it.
+// then reach the installed handlers again. What happens after the outcome reaches the
+// outcome-change handlers: the shortcut lost with the portal (or its late answer timed out), bound
+// again, or given other keys in the desktop's settings.
 // Holds one shortcut at a time, as the portal gives one per id; a newer registration replaces
 // the older. Main thread only.
 class PortalHotKeyPlatform final : public QObject, public HotKeyPlatform {
@@ -31,7 +31,7 @@ public:
     ~PortalHotKeyPlatform() override;
 
     [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
-    [[nodiscard]] Registration installTriggerChangeHandler(TriggerChangeHandler handler) override;
+    [[nodiscard]] Registration installOutcomeChangeHandler(OutcomeChangeHandler handler) override;
     [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id, OutcomeHandler onOutcome) override;
     [[nodiscard]] QString describeRefusal(Status status) const override;

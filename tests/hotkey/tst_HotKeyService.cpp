@@ -46,7 +46,7 @@ private slots:
     void refusalLeavesServiceUnregistered();
     void pressCarriesTheDesktopsActivationToken();
     void laterAnswerRegistersThen();
-    void desktopsChangeOfTriggerIsTold();
+    void desktopsLaterChangesAreTold();
     void registeringAgainWithdrawsAnUnansweredRequest();
     void onlyTheFourModifierBitsReachThePlatform();
     void pressesAreMatchedByIdAlone_data();
@@ -213,27 +213,47 @@ void HotKeyServiceTest::pressCarriesTheDesktopsActivationToken()
     QCOMPARE(tokens, (QByteArrayList{"portal-token-1", QByteArray()}));
 }
 
-void HotKeyServiceTest::desktopsChangeOfTriggerIsTold()
+void HotKeyServiceTest::desktopsLaterChangesAreTold()
 {
-    int told = 0;
-    m_service->setTriggerChangeHandler([&told] { ++told; });
+    QList<std::optional<HotKeyError>> told;
+    m_service->setChangeHandler(
+        [&told](const std::optional<HotKeyError>& loss) { told.append(loss); });
     m_platform->setAnswersLater(true);
+    m_platform->setRefusesEveryCombination(true);
     m_platform->setTrigger(QStringLiteral("Alt+Space"));
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [](const QByteArray&) {});
+    m_service->registerBinding(HotKeyBinding::defaultBinding,
+                               [this](const QByteArray&) { ++m_firstCalls; });
 
     // Nothing in force yet: nothing to change.
-    m_platform->changeTrigger(QStringLiteral("Ctrl+F8"));
-    QCOMPARE(told, 0);
+    m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Ctrl+F8")});
+    QVERIFY(told.isEmpty());
     QCOMPARE(m_service->triggerDescription(), QString());
 
     m_platform->answerPendingRequests();
-    m_platform->changeTrigger(QStringLiteral("Ctrl+F9"));
-    QCOMPARE(told, 1);
+    m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Ctrl+F9")});
+    QCOMPARE(told.size(), 1);
+    QVERIFY(!told.constLast().has_value());
     QCOMPARE(m_service->triggerDescription(), QStringLiteral("Ctrl+F9"));
 
+    // Taken away, then back: told why, and presses work again.
+    m_platform->changeOutcome(HotKeyPlatform::Status{7});
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told.constLast().has_value());
+    QCOMPARE(told.constLast()->kind(), HotKeyError::Kind::shortcutsUnavailable);
+    QVERIFY(told.constLast()->description().startsWith(QStringLiteral("Alt-Space ")));
+    QVERIFY(!m_service->isRegistered());
+    QCOMPARE(m_service->triggerDescription(), QString());
+    m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Alt+Space")});
+    QCOMPARE(told.size(), 3);
+    QVERIFY(!told.constLast().has_value());
+    QVERIFY(m_service->isRegistered());
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 1);
+
     m_service->unregister();
-    m_platform->changeTrigger(QStringLiteral("Ctrl+F10"));
-    QCOMPARE(told, 1);
+    m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Ctrl+F10")});
+    QCOMPARE(told.size(), 3);
     QCOMPARE(m_service->triggerDescription(), QString());
 }
 

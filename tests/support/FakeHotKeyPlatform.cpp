@@ -25,7 +25,7 @@ struct FakeHotKeyPlatform::State {
     }
 
     std::map<std::uint64_t, PressHandler> handlers;
-    std::map<std::uint64_t, TriggerChangeHandler> triggerChangeHandlers;
+    std::map<std::uint64_t, OutcomeChangeHandler> outcomeChangeHandlers;
     std::map<std::uint64_t, HotKey> hotKeys;
     std::map<std::uint64_t, Request> pending;
     std::uint64_t nextToken = 0;
@@ -54,13 +54,13 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::installPressHandler(PressHandle
 }
 
 HotKeyPlatform::Registration
-FakeHotKeyPlatform::installTriggerChangeHandler(TriggerChangeHandler handler)
+FakeHotKeyPlatform::installOutcomeChangeHandler(OutcomeChangeHandler handler)
 {
     const std::uint64_t token = m_state->nextToken++;
-    m_state->triggerChangeHandlers.emplace(token, std::move(handler));
+    m_state->outcomeChangeHandlers.emplace(token, std::move(handler));
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
-            current->triggerChangeHandlers.erase(token);
+            current->outcomeChangeHandlers.erase(token);
         }
     });
 }
@@ -158,14 +158,14 @@ void FakeHotKeyPlatform::press(HotKeyID id, const QByteArray& activationToken) c
     }
 }
 
-void FakeHotKeyPlatform::changeTrigger(const QString& trigger) const
+void FakeHotKeyPlatform::changeOutcome(const Outcome& outcome) const
 {
-    std::vector<TriggerChangeHandler> receivers;
-    for (const auto& [token, handler] : m_state->triggerChangeHandlers) {
+    std::vector<OutcomeChangeHandler> receivers;
+    for (const auto& [token, handler] : m_state->outcomeChangeHandlers) {
         receivers.push_back(handler);
     }
-    for (const TriggerChangeHandler& handler : receivers) {
-        handler(trigger);
+    for (const OutcomeChangeHandler& handler : receivers) {
+        handler(outcome);
     }
 }
 

@@ -25,7 +25,7 @@ public:
     ~FakeHotKeyPlatform() override;
 
     [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
-    [[nodiscard]] Registration installTriggerChangeHandler(TriggerChangeHandler handler) override;
+    [[nodiscard]] Registration installOutcomeChangeHandler(OutcomeChangeHandler handler) override;
     // Refuses with the refusal status when it is not 0, binds otherwise; answers before
     // returning unless told to answer later.
     [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
@@ -57,9 +57,9 @@ public:
     // What the platform does when the user presses a hot key: the installed handlers receive a
     // press carrying `id`, whether or not a hot key with that id is registered.
     void press(HotKeyID id, const QByteArray& activationToken = {}) const;
-    // What a desktop does when the user gives the shortcut other keys in its settings: the
-    // installed trigger-change handlers receive its words for them.
-    void changeTrigger(const QString& trigger) const;
+    // What a desktop portal does after its answer, when it leaves the bus (a status), binds
+    // again or gets other keys from the user (Bound): the outcome-change handlers hear of it.
+    void changeOutcome(const Outcome& outcome) const;
 
 private:
     struct State;

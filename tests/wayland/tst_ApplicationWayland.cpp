@@ -46,6 +46,7 @@ private slots:
     void focusElsewhereHides();
     void terminationSignalExitsCleanly();
     void portalShortcutTogglesPanel();
+    void portalThatLeavesAndReturns();
     void portalFailureFallsBackToCommand_data();
     void portalFailureFallsBackToCommand();
 
@@ -296,6 +297,40 @@ void ApplicationWaylandTest::portalShortcutTogglesPanel()
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
     QVERIFY2(!applicationLog().contains(QStringLiteral("no global shortcut")),
              qPrintable(applicationLog()));
+}
+
+void ApplicationWaylandTest::portalThatLeavesAndReturns()
+{
+    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
+    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning() || !m_portalBus.startPortal()) {
+        return;
+    }
+    QVERIFY(launch(m_portalBus.bus->address()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_portalBus.portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+
+    // Gone: logged, and the command still brings the panel.
+    QVERIFY(m_portalBus.portal->stop());
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        applicationLog().contains(QStringLiteral("The desktop took the global shortcut away")),
+        qPrintable(applicationLog()), arrivalTimeoutMilliseconds);
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+
+    // Back: bound again, and its presses show the panel.
+    if (!m_portalBus.startPortal()) {
+        return;
+    }
+    test::FakePortal& portal = *m_portalBus.portal;
+    QTRY_VERIFY_WITH_TIMEOUT(!portal.lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        applicationLog().count(QStringLiteral("The desktop bound the shortcut")) == 2,
+        arrivalTimeoutMilliseconds);
+    portal.activate(portal.lastBind().value(QStringLiteral("session")),
+                    portal.lastBind().value(QStringLiteral("id")));
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    QCOMPARE(m_application->state(), QProcess::Running);
 }
 
 void ApplicationWaylandTest::portalFailureFallsBackToCommand_data()

@@ -37,7 +37,7 @@ private slots:
     void cleanup();
     void bindsWithTheDesktopsTrigger();
     void pressCarriesIdAndActivationToken();
-    void triggerChangedByDesktopIsReported();
+    void laterChangesAreReported();
     void refusesForEveryFailure_data();
     void refusesForEveryFailure();
     void droppedRegistrationClosesSessionUntold();
@@ -111,15 +111,15 @@ void PortalHotKeyPlatformTest::pressCarriesIdAndActivationToken()
     QCOMPARE(presses.constFirst().activationToken, QByteArray("wayland-token-7"));
 }
 
-void PortalHotKeyPlatformTest::triggerChangedByDesktopIsReported()
+void PortalHotKeyPlatformTest::laterChangesAreReported()
 {
     if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
         return;
     }
     const auto platform = makePlatform();
-    QStringList changes;
-    const HotKeyPlatform::Registration handler = platform->installTriggerChangeHandler(
-        [&changes](const QString& trigger) { changes.append(trigger); });
+    QList<HotKeyPlatform::Outcome> changes;
+    const HotKeyPlatform::Registration handler = platform->installOutcomeChangeHandler(
+        [&changes](const HotKeyPlatform::Outcome& changed) { changes.append(changed); });
     std::optional<HotKeyPlatform::Outcome> outcome;
     const HotKeyPlatform::Registration registration = platform->registerHotKey(
         49, optionKey, ourId, [&outcome](const HotKeyPlatform::Outcome& told) { outcome = told; });
@@ -132,10 +132,32 @@ void PortalHotKeyPlatformTest::triggerChangedByDesktopIsReported()
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
     QVERIFY(std::holds_alternative<HotKeyPlatform::Bound>(*outcome));
     QCOMPARE(std::get<HotKeyPlatform::Bound>(*outcome).trigger, QStringLiteral("Alt+Space"));
+    QVERIFY(changes.isEmpty());
 
+    // The user gives it other keys in the desktop's settings.
     m_session.portal->changeTrigger(session, shortcutId, QStringLiteral("Ctrl+F9"));
-    QTRY_COMPARE_WITH_TIMEOUT(changes, QStringList{QStringLiteral("Ctrl+F9")},
-                              arrivalTimeoutMilliseconds);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, arrivalTimeoutMilliseconds);
+    QVERIFY(std::holds_alternative<HotKeyPlatform::Bound>(changes.constLast()));
+    QCOMPARE(std::get<HotKeyPlatform::Bound>(changes.constLast()).trigger,
+             QStringLiteral("Ctrl+F9"));
+
+    // The portal leaves the bus: the shortcut is lost, and nothing else is reported.
+    QVERIFY(m_session.portal->stop());
+    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, arrivalTimeoutMilliseconds);
+    QVERIFY(std::holds_alternative<HotKeyPlatform::Status>(changes.constLast()));
+    QCOMPARE(std::get<HotKeyPlatform::Status>(changes.constLast()),
+             PortalHotKeyPlatform::statusOf(PortalFailure::noService));
+
+    // One returns: bound again, with its words for the keys.
+    if (!m_session.startPortal({{"trigger_description", "Alt+Space"}})) {
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 3, arrivalTimeoutMilliseconds);
+    QVERIFY(std::holds_alternative<HotKeyPlatform::Bound>(changes.constLast()));
+    QCOMPARE(std::get<HotKeyPlatform::Bound>(changes.constLast()).trigger,
+             QStringLiteral("Alt+Space"));
+    QCoreApplication::processEvents();
+    QCOMPARE(changes.size(), 3);
 }
 
 void PortalHotKeyPlatformTest::refusesForEveryFailure_data()
