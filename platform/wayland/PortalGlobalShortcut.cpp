@@ -180,6 +180,10 @@ void PortalGlobalShortcut::onSessionCreated(const QVariantMap& results)
         return;
     }
     m_sessionPath = *session;
+    if (!watchSessionClosed(true)) {
+        logger.error("Cannot listen for the end of the desktop portal's session: %s",
+                     m_bus.lastError().message());
+    }
     bindShortcut();
 }
 
@@ -355,11 +359,33 @@ void PortalGlobalShortcut::abandonPendingCalls()
     m_request = nullptr;
 }
 
+bool PortalGlobalShortcut::watchSessionClosed(bool watch)
+{
+    // Through the portal's well-known name, as the shortcut signals.
+    const QString service = QLatin1String(portalService);
+    const QString name = QStringLiteral("Closed");
+    return watch ? m_bus.connect(service, m_sessionPath, sessionInterface, name, this,
+                                 SLOT(onSessionClosed()))
+                 : m_bus.disconnect(service, m_sessionPath, sessionInterface, name, this,
+                                    SLOT(onSessionClosed()));
+}
+
+void PortalGlobalShortcut::onSessionClosed()
+{
+    // The desktop ended the session (the user removed the shortcut, or the desktop's own
+    // service restarted): its shortcut is gone until the user records one again.
+    logger.error("The desktop portal ended the shortcut's session.");
+    watchSessionClosed(false);
+    m_sessionPath.clear();
+    fail(PortalFailure::refused);
+}
+
 void PortalGlobalShortcut::dropSession(bool closeAtPortal)
 {
     if (m_sessionPath.isEmpty()) {
         return;
     }
+    watchSessionClosed(false);
     if (closeAtPortal) {
         QDBusMessage close = QDBusMessage::createMethodCall(
             QLatin1String(portalService), m_sessionPath, sessionInterface, QStringLiteral("Close"));

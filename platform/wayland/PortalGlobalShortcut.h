@@ -107,6 +107,7 @@ signals:
 private slots:
     void onActivated(const QDBusMessage& message);
     void onShortcutsChanged(const QDBusMessage& message);
+    void onSessionClosed();
 
 private:
     void start();
@@ -121,6 +122,8 @@ private:
     void fail(PortalFailure failure);
     void abandonPendingCalls();
     void dropSession(bool closeAtPortal);
+    // Follows or stops following the portal's end of the current session.
+    bool watchSessionClosed(bool watch);
     void setTriggerDescription(const QString& description);
     void track(PortalRequest* request, void (PortalGlobalShortcut::*onAnswer)(const QVariantMap&));
 

@@ -119,6 +119,11 @@ void FakePortal::changeTrigger(const QString& session, const QString& shortcutId
     callMock(QStringLiteral("ChangeTrigger"), {session, shortcutId, triggerDescription});
 }
 
+void FakePortal::endSession(const QString& session)
+{
+    callMock(QStringLiteral("EndSession"), {session});
+}
+
 void FakePortal::releaseResponse(const QString& method)
 {
     callMock(QStringLiteral("ReleaseResponse"), {method});

@@ -39,6 +39,8 @@ public:
     // Emits ShortcutsChanged for `session`, giving `shortcutId` a new trigger description.
     void changeTrigger(const QString& session, const QString& shortcutId,
                        const QString& triggerDescription);
+    // Emits Closed for `session`, as a desktop does when it ends the session itself.
+    void endSession(const QString& session);
     // Sends the Response that the parameter "held" kept back for the last call of `method`.
     void releaseResponse(const QString& method);
     // Emits a signal of the portal's object with any arguments, well-formed or not.

@@ -189,3 +189,11 @@ def ChangeTrigger(self, session, shortcut_id, trigger_description):
     }, signature='sv')))]
     self.EmitSignal(MAIN_IFACE, 'ShortcutsChanged', 'oa(sa{sv})', [
         dbus.ObjectPath(session), dbus.Array(changed, signature='(sa{sv})')])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
+def EndSession(self, session):
+    '''Ends `session` from the desktop's side, as when the user removes the shortcut.'''
+    self.EmitSignalDetailed(SESSION_IFACE, 'Closed', 'a{sv}',
+                            [dbus.Dictionary({}, signature='sv')],
+                            {'path': dbus.ObjectPath(session)})

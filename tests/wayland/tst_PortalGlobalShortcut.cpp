@@ -57,6 +57,7 @@ private slots:
     void bindsAgainWhenPortalReturns_data();
     void bindsAgainWhenPortalReturns();
     void unbindClosesSessionAndEndsPresses();
+    void sessionEndedByDesktopMakesItUnavailable();
 
 private:
     // A client bound through the running portal, or null after a failed check.
@@ -472,6 +473,28 @@ void PortalGlobalShortcutTest::unbindClosesSessionAndEndsPresses()
     witness.bind(HotKeyBinding::defaultBinding);
     QTRY_COMPARE_WITH_TIMEOUT(witnessBound.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(pressed.count(), 0);
+}
+
+void PortalGlobalShortcutTest::sessionEndedByDesktopMakesItUnavailable()
+{
+    if (!m_session.startPortal()) {
+        return;
+    }
+    auto client = boundClient();
+    QVERIFY(client);
+    QSignalSpy unavailable(client.get(), &PortalGlobalShortcut::unavailable);
+    const QString session = m_session.portal->sessions().constLast();
+
+    // The end of somebody else's session is none of its business.
+    m_session.portal->endSession(session + QStringLiteral("_other"));
+    m_session.portal->endSession(session);
+
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(), PortalFailure::refused);
+    QCOMPARE(client->state(), PortalGlobalShortcut::State::unavailable);
+    QCOMPARE(client->triggerDescription(), QString());
+    // Already ended: nothing to close.
+    QCOMPARE(m_session.portal->closedSessions(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(PortalGlobalShortcutTest)
