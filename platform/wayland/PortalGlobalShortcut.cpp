@@ -109,6 +109,8 @@ void PortalGlobalShortcut::start()
     dropSession(true);
     m_state = State::binding;
     m_failure.reset();
+    // The words of an earlier session or portal no longer hold; the bind's answer gives new ones.
+    setTriggerDescription({});
     if (!m_bus.isConnected()) {
         // Calls on it would never be answered. Reported later, as every outcome is.
         logger.error("No session bus to reach the desktop portal: %s", m_bus.lastError().message());

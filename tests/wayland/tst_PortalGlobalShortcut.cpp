@@ -58,6 +58,7 @@ private slots:
     void bindsAgainWhenPortalReturns();
     void unbindClosesSessionAndEndsPresses();
     void sessionEndedByDesktopMakesItUnavailable();
+    void replacedPortalsWordsDoNotLinger();
 
 private:
     // A client bound through the running portal, or null after a failed check.
@@ -495,6 +496,26 @@ void PortalGlobalShortcutTest::sessionEndedByDesktopMakesItUnavailable()
     QCOMPARE(client->triggerDescription(), QString());
     // Already ended: nothing to close.
     QCOMPARE(m_session.portal->closedSessions(), QStringList());
+}
+
+void PortalGlobalShortcutTest::replacedPortalsWordsDoNotLinger()
+{
+    if (!m_session.startPortal()) {
+        return;
+    }
+    const auto client = boundClient();
+    QVERIFY(client);
+    QCOMPARE(client->triggerDescription(), QStringLiteral("Alt+Space"));
+    QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
+
+    // A new portal takes over and binds without saying to what.
+    const std::unique_ptr<test::FakePortal> previous = std::move(m_session.portal);
+    if (!m_session.startPortal({{"malformed", "shortcuts_type"}})) {
+        return;
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(client->triggerDescription(), QString());
 }
 
 QTEST_GUILESS_MAIN(PortalGlobalShortcutTest)
