@@ -71,7 +71,8 @@ public:
     using OutcomeHandler = std::function<void(const Outcome&)>;
     // Called on the main thread when the desktop changes what became of a hot key after telling
     // the outcome: it took the hot key away (a status, as for a refusal: a desktop portal that
-    // left the bus), bound it again, or gave it other keys (Bound, with its words for them).
+    // left the bus), bound it after all or again, or gave it other keys (Bound, with its words
+    // for them).
     using OutcomeChangeHandler = std::function<void(const Outcome&)>;
 
     HotKeyPlatform() = default;
@@ -89,7 +90,9 @@ public:
     // with a registration that holds the request and, once granted, the hot key: dropping it
     // withdraws either. `onOutcome` is called exactly once, on the main thread, unless the
     // registration is dropped before: by a desktop that decides at once before this returns,
-    // otherwise when the desktop answers. A refusal leaves nothing registered.
+    // otherwise when the desktop answers. A refusal leaves nothing registered, but for one that
+    // only means the desktop took too long: it may still bind, which the outcome-change handlers
+    // then hear of.
     [[nodiscard]] virtual Registration registerHotKey(std::uint32_t keyCode,
                                                       std::uint32_t modifiers, HotKeyID id,
                                                       OutcomeHandler onOutcome) = 0;

@@ -66,14 +66,14 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler
                 return;
             }
             std::optional<HotKeyError> refusal;
+            m_answeredBinding = binding;
             if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
-                // Nothing is bound; the request itself goes with the next registration.
+                // Nothing is bound; the request itself goes with the next registration. The
+                // callback stays for a desktop that binds after all.
                 m_handler.reset();
-                *m_onTrigger = nullptr;
                 refusal = refusalOf(binding, *status);
             } else {
                 m_isRegistered = true;
-                m_boundBinding = binding;
                 m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
             }
             if (onOutcome) {
@@ -103,18 +103,21 @@ HotKeyError HotKeyService::refusalOf(const HotKeyBinding& binding,
 
 void HotKeyService::onOutcomeChange(const HotKeyPlatform::Outcome& outcome)
 {
-    // Only a shortcut once put in force can be taken away or bound again.
-    if (!m_boundBinding) {
+    // Only a request that was answered can change its answer.
+    if (!m_answeredBinding) {
         return;
     }
     std::optional<HotKeyError> loss;
     if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
         m_isRegistered = false;
         m_triggerDescription.clear();
-        loss = refusalOf(*m_boundBinding, *status);
+        loss = refusalOf(*m_answeredBinding, *status);
     } else {
         m_isRegistered = true;
         m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
+        if (!m_handler) {
+            m_handler.emplace(m_platform.installPressHandler(deliveringTo(m_onTrigger)));
+        }
     }
     if (m_onChange) {
         m_onChange(loss);
@@ -125,7 +128,7 @@ void HotKeyService::unregister()
 {
     ++m_requests;
     m_isRegistered = false;
-    m_boundBinding.reset();
+    m_answeredBinding.reset();
     m_triggerDescription.clear();
     m_hotKey.reset();
     m_handler.reset();

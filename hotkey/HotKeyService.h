@@ -49,10 +49,10 @@ public:
     // earlier and has not run yet finds no callback in force.
     void unregister();
 
-    // Told on the main thread when the desktop changes what became of the shortcut after
-    // putting it in force: why it no longer is (a desktop portal left the bus), or nothing when
-    // it is in force again or has other keys, which triggerDescription() then names. Presses
-    // reach the callback again once it is back.
+    // Told on the main thread when the desktop changes its answer: why the shortcut is no
+    // longer in force (a desktop portal left the bus), or nothing when it is in force after all
+    // or again or has other keys, which triggerDescription() then names. Presses reach the
+    // callback again once it is in force.
     void setChangeHandler(OutcomeHandler handler);
 
     // True while the desktop keeps the registered shortcut in force.
@@ -74,8 +74,9 @@ private:
     // The request or, once granted, the hot key.
     std::optional<HotKeyPlatform::Registration> m_hotKey;
     bool m_isRegistered = false;
-    // The shortcut the desktop put in force, even while it has taken it away.
-    std::optional<HotKeyBinding> m_boundBinding;
+    // The shortcut of the request the desktop has answered, whether it put it in force, took it
+    // away since, or refused it.
+    std::optional<HotKeyBinding> m_answeredBinding;
     QString m_triggerDescription;
     // Counts the requests, so that an answer to one that was withdrawn or replaced meanwhile is
     // recognised and left alone.

@@ -160,9 +160,13 @@ void PortalHotKeyPlatform::onUnavailable(PortalFailure failure)
         return;
     }
     const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
-    // A refusal leaves nothing registered: neither a late answer nor a returning portal binds.
-    m_state->request.reset();
-    m_portal.unbind();
+    // The user may still be choosing in the desktop's dialog, which closing the request would
+    // take away; a late answer then binds after all. Any other refusal leaves nothing
+    // registered: neither a late answer nor a returning portal binds.
+    if (failure != PortalFailure::timedOut) {
+        m_state->request.reset();
+        m_portal.unbind();
+    }
     onOutcome(statusOf(failure));
 }
 

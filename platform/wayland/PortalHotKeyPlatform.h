@@ -14,12 +14,13 @@ namespace vellumora::wayland {
 // The global shortcut of a Wayland session behind the hot-key interface: each registration binds
 // the combination as the preferred trigger of the portal's one shortcut, and its outcome is the
 // portal's answer: in force with the desktop's own words for the trigger, or refused with a
-// status that stands for a PortalFailure, which refuses every combination alike; a refusal
-// withdraws the request. Presses carry the portal's activation token. Once in force, the shortcut
-// outlives a portal that leaves the bus: the client binds again when one returns, and presses
-// then reach the installed handlers again. What happens after the outcome reaches the
-// outcome-change handlers: the shortcut lost with the portal (or its late answer timed out), bound
-// again, or given other keys in the desktop's settings.
+// status that stands for a PortalFailure, which refuses every combination alike. A refusal
+// withdraws the request, except a timeout: the user may still be in the desktop's dialog, and
+// a late answer binds after all. Presses carry the portal's activation token. Once in force, the
+// shortcut outlives a portal that leaves the bus: the client binds again when one returns, and
+// presses then reach the installed handlers again. What happens after the outcome reaches the
+// outcome-change handlers: the shortcut lost (with the portal, or a session the desktop ended),
+// bound after all or again, or given other keys in the desktop's settings.
 // Holds one shortcut at a time, as the portal gives one per id; a newer registration replaces
 // the older. Main thread only.
 class PortalHotKeyPlatform final : public QObject, public HotKeyPlatform {

@@ -47,6 +47,7 @@ private slots:
     void pressCarriesTheDesktopsActivationToken();
     void laterAnswerRegistersThen();
     void desktopsLaterChangesAreTold();
+    void bindingAfterRefusalIsTold();
     void registeringAgainWithdrawsAnUnansweredRequest();
     void onlyTheFourModifierBitsReachThePlatform();
     void pressesAreMatchedByIdAlone_data();
@@ -255,6 +256,31 @@ void HotKeyServiceTest::desktopsLaterChangesAreTold()
     m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Ctrl+F10")});
     QCOMPARE(told.size(), 3);
     QCOMPARE(m_service->triggerDescription(), QString());
+}
+
+void HotKeyServiceTest::bindingAfterRefusalIsTold()
+{
+    // A desktop that gave up waiting for its user, who then agreed after all.
+    QList<std::optional<HotKeyError>> told;
+    m_service->setChangeHandler(
+        [&told](const std::optional<HotKeyError>& loss) { told.append(loss); });
+    m_platform->setRefusalStatus(4);
+    m_platform->setRefusesEveryCombination(true);
+    QVERIFY(refusalOf(*m_service, *m_platform, HotKeyBinding::defaultBinding,
+                      [this](const QByteArray&) { ++m_firstCalls; }));
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 0);
+
+    m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Alt+Space")});
+
+    QCOMPARE(told.size(), 1);
+    QVERIFY(!told.constFirst().has_value());
+    QVERIFY(m_service->isRegistered());
+    QCOMPARE(m_service->triggerDescription(), QStringLiteral("Alt+Space"));
+    m_platform->press(ourPress);
+    test::runPostedWork();
+    QCOMPARE(m_firstCalls, 1);
 }
 
 void HotKeyServiceTest::laterAnswerRegistersThen()

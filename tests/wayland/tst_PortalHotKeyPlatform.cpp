@@ -40,6 +40,7 @@ private slots:
     void laterChangesAreReported();
     void refusesForEveryFailure_data();
     void refusesForEveryFailure();
+    void answerAfterTimeoutBindsAfterAll();
     void droppedRegistrationClosesSessionUntold();
     void droppedHandlerReceivesNoPress();
 
@@ -212,12 +213,45 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
     QVERIFY(platform->refusesEveryCombination(*status));
     const QString description = platform->describeRefusal(*status);
     QVERIFY2(description.contains(reason), qPrintable(description));
-    if (portalRuns) {
+    if (portalRuns && failure != PortalFailure::timedOut) {
         // Nothing stays registered, nor waits at the desktop.
         QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), m_session.portal->sessions(),
                                   arrivalTimeoutMilliseconds);
     }
     QCOMPARE(outcomes, 1);
+}
+
+void PortalHotKeyPlatformTest::answerAfterTimeoutBindsAfterAll()
+{
+    if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
+        return;
+    }
+    // Short: the user takes longer in the desktop's dialog.
+    const auto platform = makePlatform(std::chrono::milliseconds(200));
+    QList<HotKeyPlatform::Outcome> changes;
+    const HotKeyPlatform::Registration changeHandler = platform->installOutcomeChangeHandler(
+        [&changes](const HotKeyPlatform::Outcome& changed) { changes.append(changed); });
+    QList<HotKeyPlatform::Press> presses;
+    const HotKeyPlatform::Registration pressHandler = platform->installPressHandler(
+        [&presses](const HotKeyPlatform::Press& press) { presses.append(press); });
+    std::optional<HotKeyPlatform::Outcome> outcome;
+    const HotKeyPlatform::Registration registration = platform->registerHotKey(
+        49, optionKey, ourId, [&outcome](const HotKeyPlatform::Outcome& told) { outcome = told; });
+
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
+    QVERIFY(std::holds_alternative<HotKeyPlatform::Status>(*outcome));
+    QCOMPARE(std::get<HotKeyPlatform::Status>(*outcome),
+             PortalHotKeyPlatform::statusOf(PortalFailure::timedOut));
+    // The dialog stays with the user.
+    QCOMPARE(m_session.portal->closedSessions(), QStringList());
+
+    m_session.portal->releaseResponse(QStringLiteral("BindShortcuts"));
+    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, arrivalTimeoutMilliseconds);
+    QVERIFY(std::holds_alternative<HotKeyPlatform::Bound>(changes.constFirst()));
+    QCOMPARE(std::get<HotKeyPlatform::Bound>(changes.constFirst()).trigger,
+             QStringLiteral("Alt+Space"));
+    m_session.portal->activate(m_session.portal->sessions().constLast(), shortcutId);
+    QTRY_COMPARE_WITH_TIMEOUT(presses.size(), 1, arrivalTimeoutMilliseconds);
 }
 
 void PortalHotKeyPlatformTest::droppedRegistrationClosesSessionUntold()
