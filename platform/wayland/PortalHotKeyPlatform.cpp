@@ -1,8 +1,8 @@
 #include "platform/wayland/PortalHotKeyPlatform.h"
 
-#include <map>
+#include "hotkey/HandlerList.h"
+
 #include <utility>
-#include <vector>
 
 namespace vellumora::wayland {
 
@@ -20,21 +20,6 @@ std::optional<PortalFailure> failureOf(HotKeyPlatform::Status status)
     return static_cast<PortalFailure>(status - firstStatus);
 }
 
-// Calls each of `handlers` with `argument`, from a copy: a handler may install or remove
-// handlers.
-template <typename Handler, typename Argument>
-void callEach(const std::map<std::uint64_t, Handler>& handlers, const Argument& argument)
-{
-    std::vector<Handler> receivers;
-    receivers.reserve(handlers.size());
-    for (const auto& [token, handler] : handlers) {
-        receivers.push_back(handler);
-    }
-    for (const Handler& handler : receivers) {
-        handler(argument);
-    }
-}
-
 } // namespace
 
 struct PortalHotKeyPlatform::State {
@@ -46,8 +31,8 @@ struct PortalHotKeyPlatform::State {
         OutcomeHandler onOutcome;
     };
 
-    std::map<std::uint64_t, PressHandler> handlers;
-    std::map<std::uint64_t, OutcomeChangeHandler> outcomeChangeHandlers;
+    HandlerList<Press> handlers;
+    HandlerList<Outcome> outcomeChangeHandlers;
     std::optional<Request> request;
     std::uint64_t nextToken = 0;
 };
@@ -70,25 +55,13 @@ PortalHotKeyPlatform::~PortalHotKeyPlatform() = default;
 
 HotKeyPlatform::Registration PortalHotKeyPlatform::installPressHandler(PressHandler handler)
 {
-    const std::uint64_t token = m_state->nextToken++;
-    m_state->handlers.emplace(token, std::move(handler));
-    return Registration([state = std::weak_ptr(m_state), token] {
-        if (const std::shared_ptr<State> current = state.lock()) {
-            current->handlers.erase(token);
-        }
-    });
+    return m_state->handlers.add(std::move(handler));
 }
 
 HotKeyPlatform::Registration
 PortalHotKeyPlatform::installOutcomeChangeHandler(OutcomeChangeHandler handler)
 {
-    const std::uint64_t token = m_state->nextToken++;
-    m_state->outcomeChangeHandlers.emplace(token, std::move(handler));
-    return Registration([state = std::weak_ptr(m_state), token] {
-        if (const std::shared_ptr<State> current = state.lock()) {
-            current->outcomeChangeHandlers.erase(token);
-        }
-    });
+    return m_state->outcomeChangeHandlers.add(std::move(handler));
 }
 
 HotKeyPlatform::Registration PortalHotKeyPlatform::registerHotKey(std::uint32_t keyCode,
@@ -140,7 +113,7 @@ void PortalHotKeyPlatform::onBound()
     const Bound bound{m_portal.triggerDescription()};
     if (!m_state->request->onOutcome) {
         // Bound again after a loss: a portal that returned, or a late answer.
-        callEach(m_state->outcomeChangeHandlers, Outcome(bound));
+        m_state->outcomeChangeHandlers.callEach(Outcome(bound));
         return;
     }
     // Taken first: the handler may register again.
@@ -156,7 +129,7 @@ void PortalHotKeyPlatform::onUnavailable(PortalFailure failure)
     if (!m_state->request->onOutcome) {
         // Lost after the outcome. The request stays: the client binds again when a portal
         // returns, unless the user declined.
-        callEach(m_state->outcomeChangeHandlers, Outcome(statusOf(failure)));
+        m_state->outcomeChangeHandlers.callEach(Outcome(statusOf(failure)));
         return;
     }
     const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
@@ -175,7 +148,7 @@ void PortalHotKeyPlatform::onPressed(const QString& activationToken)
     if (!m_state->request) {
         return;
     }
-    callEach(m_state->handlers, Press{m_state->request->id, activationToken.toUtf8()});
+    m_state->handlers.callEach(Press{m_state->request->id, activationToken.toUtf8()});
 }
 
 void PortalHotKeyPlatform::onTriggerDescriptionChanged(const QString& trigger)
@@ -186,7 +159,7 @@ void PortalHotKeyPlatform::onTriggerDescriptionChanged(const QString& trigger)
         m_portal.state() != PortalGlobalShortcut::State::bound) {
         return;
     }
-    callEach(m_state->outcomeChangeHandlers, Outcome(Bound{trigger}));
+    m_state->outcomeChangeHandlers.callEach(Outcome(Bound{trigger}));
 }
 
 } // namespace vellumora::wayland

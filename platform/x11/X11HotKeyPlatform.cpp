@@ -1,5 +1,6 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 
+#include "hotkey/HandlerList.h"
 #include "hotkey/KeyTable.h"
 #include "platform/log/Log.h"
 #include "platform/x11/X11Connection.h"
@@ -67,7 +68,7 @@ struct X11HotKeyPlatform::State {
 
     // Declared first, so that the grabs below are released while it is still open.
     x11::Connection connection;
-    std::map<std::uint64_t, PressHandler> handlers;
+    HandlerList<Press> handlers;
     std::map<std::uint64_t, GrabbedHotKey> hotKeys;
     std::uint64_t nextToken = 0;
 };
@@ -104,15 +105,8 @@ void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
     }
     // The window this press brings up may take the focus for it.
     x11::noteUserInputTime(event.time);
-    // A copy: a handler may install or remove handlers.
-    std::vector<PressHandler> receivers;
-    for (const auto& [token, handler] : handlers) {
-        receivers.push_back(handler);
-    }
     for (const HotKeyID id : pressed) {
-        for (const PressHandler& handler : receivers) {
-            handler(Press{id, {}});
-        }
+        handlers.callEach(Press{id, {}});
     }
 }
 
@@ -158,13 +152,7 @@ bool X11HotKeyPlatform::isConnected() const noexcept
 
 HotKeyPlatform::Registration X11HotKeyPlatform::installPressHandler(PressHandler handler)
 {
-    const std::uint64_t token = m_state->nextToken++;
-    m_state->handlers.emplace(token, std::move(handler));
-    return Registration([state = std::weak_ptr(m_state), token] {
-        if (const std::shared_ptr<State> current = state.lock()) {
-            current->handlers.erase(token);
-        }
-    });
+    return m_state->handlers.add(std::move(handler));
 }
 
 HotKeyPlatform::Registration X11HotKeyPlatform::registerHotKey(std::uint32_t keyCode,

@@ -1,7 +1,8 @@
 #include "tests/support/FakeHotKeyPlatform.h"
 
+#include "hotkey/HandlerList.h"
+
 #include <utility>
-#include <vector>
 
 namespace vellumora::test {
 
@@ -24,8 +25,8 @@ struct FakeHotKeyPlatform::State {
         }
     }
 
-    std::map<std::uint64_t, PressHandler> handlers;
-    std::map<std::uint64_t, OutcomeChangeHandler> outcomeChangeHandlers;
+    HandlerList<Press> handlers;
+    HandlerList<Outcome> outcomeChangeHandlers;
     std::map<std::uint64_t, HotKey> hotKeys;
     std::map<std::uint64_t, Request> pending;
     std::uint64_t nextToken = 0;
@@ -44,25 +45,13 @@ FakeHotKeyPlatform::~FakeHotKeyPlatform() = default;
 
 HotKeyPlatform::Registration FakeHotKeyPlatform::installPressHandler(PressHandler handler)
 {
-    const std::uint64_t token = m_state->nextToken++;
-    m_state->handlers.emplace(token, std::move(handler));
-    return Registration([state = std::weak_ptr(m_state), token] {
-        if (const std::shared_ptr<State> current = state.lock()) {
-            current->handlers.erase(token);
-        }
-    });
+    return m_state->handlers.add(std::move(handler));
 }
 
 HotKeyPlatform::Registration
 FakeHotKeyPlatform::installOutcomeChangeHandler(OutcomeChangeHandler handler)
 {
-    const std::uint64_t token = m_state->nextToken++;
-    m_state->outcomeChangeHandlers.emplace(token, std::move(handler));
-    return Registration([state = std::weak_ptr(m_state), token] {
-        if (const std::shared_ptr<State> current = state.lock()) {
-            current->outcomeChangeHandlers.erase(token);
-        }
-    });
+    return m_state->outcomeChangeHandlers.add(std::move(handler));
 }
 
 HotKeyPlatform::Registration FakeHotKeyPlatform::registerHotKey(std::uint32_t keyCode,
@@ -149,24 +138,12 @@ int FakeHotKeyPlatform::installedHandlerCount() const
 
 void FakeHotKeyPlatform::press(HotKeyID id, const QByteArray& activationToken) const
 {
-    std::vector<PressHandler> receivers;
-    for (const auto& [token, handler] : m_state->handlers) {
-        receivers.push_back(handler);
-    }
-    for (const PressHandler& handler : receivers) {
-        handler(Press{id, activationToken});
-    }
+    m_state->handlers.callEach(Press{id, activationToken});
 }
 
 void FakeHotKeyPlatform::changeOutcome(const Outcome& outcome) const
 {
-    std::vector<OutcomeChangeHandler> receivers;
-    for (const auto& [token, handler] : m_state->outcomeChangeHandlers) {
-        receivers.push_back(handler);
-    }
-    for (const OutcomeChangeHandler& handler : receivers) {
-        handler(outcome);
-    }
+    m_state->outcomeChangeHandlers.callEach(outcome);
 }
 
 } // namespace vellumora::test
