@@ -21,6 +21,12 @@ namespace {
 
 const log::Logger logger("DictionaryStore");
 
+// The query is the user's, and stays private in the log.
+void logTierFailure(const QString& query, const SQLiteDatabase::QueryError& error)
+{
+    logger.error("Lookup tier failed for '%s': %s", query, error.description());
+}
+
 // A prefix shared by at least this many keys is read in score order: a list's worth of its
 // matches then comes within the first few thousand keys, sooner than sorting them all.
 constexpr int commonPrefixKeys = 2500;
@@ -182,7 +188,7 @@ void nameForms(const SQLiteDatabase& database, const QString& query,
                 }
             });
         } catch (const SQLiteDatabase::QueryError& error) {
-            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            logTierFailure(query, error);
             continue;
         }
         for (const FoundThroughForm& other : throughForms) {
@@ -317,13 +323,15 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
             };
             for (const qsizetype index :
                  merger.merge(database.fetchRows(sql, binder(parameter, match)), accepts)) {
-                if (m_hasForms && !headwordMatches(tier, key, merger[index].headword)) {
+                // A row accepted only because it begins so needs no second look.
+                if (m_hasForms && !formsBeginTooShort &&
+                    !headwordMatches(tier, key, merger[index].headword)) {
                     throughForms.push_back({index, tier, key});
                 }
             }
             return true;
         } catch (const SQLiteDatabase::QueryError& error) {
-            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            logTierFailure(query, error);
             return false;
         }
     };
@@ -341,7 +349,7 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
                                              sqlite3_bind_int(statement, 2, commonPrefixKeys);
                                          }) >= commonPrefixKeys;
         } catch (const SQLiteDatabase::QueryError& error) {
-            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            logTierFailure(query, error);
             stopUsingIndex();
             return false;
         }
@@ -443,7 +451,7 @@ QList<LookupResult> DictionaryStore::suggest(const SQLiteDatabase& database, con
                     sqlite3_bind_int(statement, 2, rowLimit(suggestionLimit));
                 }));
         } catch (const SQLiteDatabase::QueryError& error) {
-            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            logTierFailure(query, error);
         }
     };
     suggestAmong(spelling::oneEditVariants(key));
@@ -467,7 +475,7 @@ QList<LookupResult> DictionaryStore::suggest(const SQLiteDatabase& database, con
                 }
             }
         } catch (const SQLiteDatabase::QueryError& error) {
-            logger.error("Lookup tier failed for '%s': %s", query, error.description());
+            logTierFailure(query, error);
         }
         suggestAmong(twoEditsAway);
     }

@@ -111,10 +111,10 @@ void DictionaryBuilder::addLine(QStringView line)
     for (std::size_t i = 0; i < parsed.senses.size(); ++i) {
         const DingSense& sense = parsed.senses[i];
         const bool isMainSense = i == 0;
-        addSide(Language::german, sense.german, translations(Language::english, sense.english),
-                isMainSense);
-        addSide(Language::english, sense.english, translations(Language::german, sense.german),
-                isMainSense);
+        const std::vector<Translation> german = translations(Language::german, sense.german);
+        const std::vector<Translation> english = translations(Language::english, sense.english);
+        addSide(Language::german, german, english, isMainSense);
+        addSide(Language::english, english, german, isMainSense);
     }
 }
 
@@ -148,25 +148,25 @@ DictionaryBuilder::translations(Language language, const QStringList& synonyms)
     return translations;
 }
 
-void DictionaryBuilder::addSide(Language language, const QStringList& synonyms,
+void DictionaryBuilder::addSide(Language language, const std::vector<Translation>& synonyms,
                                 const std::vector<Translation>& translations, bool isMainSense)
 {
-    for (qsizetype headwordPlace = 0; headwordPlace < synonyms.size(); ++headwordPlace) {
-        const std::optional<QString> headword = headwordOf(synonyms[headwordPlace], language);
-        if (!headword) {
+    for (std::size_t headwordPlace = 0; headwordPlace < synonyms.size(); ++headwordPlace) {
+        const Translation& synonym = synonyms[headwordPlace];
+        if (synonym.headword.isEmpty()) {
             continue;
         }
-        Accumulator& accumulator = m_headwords[sideIndex(language)][*headword];
+        const QString& headword = synonym.headword;
+        Accumulator& accumulator = m_headwords[sideIndex(language)][headword];
         ++(isMainSense ? accumulator.mainSenses : accumulator.laterSenses);
-        const double senseWeight =
-            (isMainSense ? 1.0 : laterSenseWeight) * labelWeight(synonyms[headwordPlace]);
+        const double senseWeight = (isMainSense ? 1.0 : laterSenseWeight) * synonym.labelWeight;
         for (std::size_t place = 0; place < translations.size(); ++place) {
             const Translation& translation = translations[place];
             if (translation.text.isEmpty()) {
                 continue;
             }
             const double weight = senseWeight * translation.labelWeight *
-                                  phraseWeight(*headword, translation.headword) /
+                                  phraseWeight(headword, translation.headword) /
                                   (double(1 + headwordPlace) * double(1 + place));
             // Variants of one word ("to give", "to give sth. (to sb.)") are one translation,
             // shown as the variant that pairs most strongly. Headwords have few distinct

@@ -97,14 +97,16 @@ private:
     };
 
     // A translation as shown, and as a headword of its own language (empty when it is none).
+    // A synonym of one side of a sense, read once for both roles: headword of its own side and
+    // translation of the other's.
     struct Translation {
         QString text;
-        QString headword;
+        QString headword;       // empty when the synonym is no headword
         double labelWeight = 1; // below 1 when the synonym carries a usage or subject label
     };
 
     static std::vector<Translation> translations(Language language, const QStringList& synonyms);
-    void addSide(Language language, const QStringList& synonyms,
+    void addSide(Language language, const std::vector<Translation>& synonyms,
                  const std::vector<Translation>& translations, bool isMainSense);
     void countWords(QStringView line);
     [[nodiscard]] double usesPerMillion(Language language, const QString& headword) const;

@@ -49,8 +49,9 @@ bool isPronounOrAuxiliary(QStringView word, Language language)
 // "gegangen", "Häuser {pl}" gives "Häuser". Nothing for phrases and examples.
 std::optional<QString> formOf(const QString& synonym, Language language)
 {
-    const QString plain = translationText(synonym).remove(
-        QRegularExpression(QStringLiteral(R"(\s*(\{[^}]*\}|\[[^\]]*\]|\([^)]*\)|<[^>]*>))")));
+    static const QRegularExpression annotation(
+        QStringLiteral(R"(\s*(\{[^}]*\}|\[[^\]]*\]|\([^)]*\)|<[^>]*>))"));
+    const QString plain = translationText(synonym).remove(annotation);
     const QStringList words = plain.simplified().split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty()) {
         return std::nullopt;
