@@ -169,7 +169,7 @@ void PortalGlobalShortcut::createSession()
         {QStringLiteral("session_handle_token"),
          QStringLiteral("vellumora_%1").arg(QRandomGenerator::global()->generate64())}};
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("CreateSession"), {}, options,
-                            m_settings.responseTimeout, this),
+                            m_settings.responseTimeout, m_settings.sleep, this),
           &PortalGlobalShortcut::onSessionCreated);
 }
 
@@ -206,7 +206,7 @@ void PortalGlobalShortcut::bindShortcut()
         QString(), // no parent window: the application has none open when it starts
     };
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("BindShortcuts"), arguments,
-                            {}, m_settings.responseTimeout, this),
+                            {}, m_settings.responseTimeout, m_settings.sleep, this),
           &PortalGlobalShortcut::onShortcutBound);
 }
 

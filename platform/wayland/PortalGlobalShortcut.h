@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hotkey/HotKeyBinding.h"
+#include "platform/tasks/Sleep.h"
 #include "platform/wayland/PortalFailure.h"
 
 #include <QDBusConnection>
@@ -65,6 +66,8 @@ public:
         // How long each portal request may take; includes the time the user spends in the
         // desktop's dialog before a fallback is offered.
         std::chrono::milliseconds responseTimeout = std::chrono::seconds(30);
+        // How the timeouts are waited for; tests move time by hand.
+        SleepOperation sleep = sleepOnMonotonicClock;
     };
 
     enum class State {

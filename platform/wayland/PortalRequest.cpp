@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <utility>
 
@@ -58,10 +59,12 @@ PortalFailure failureOfError(const QDBusError& error)
 
 PortalRequest::PortalRequest(QDBusConnection bus, const QString& interface, const QString& method,
                              const QVariantList& arguments, QVariantMap options,
-                             std::chrono::milliseconds timeout, QObject* parent)
+                             std::chrono::milliseconds timeout, const SleepOperation& sleep,
+                             QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus))
     , m_method(method)
+    , m_timeout(timeout)
 {
     const QString token = newHandleToken();
     subscribe(requestPathFor(m_bus.baseService(), token));
@@ -71,10 +74,11 @@ PortalRequest::PortalRequest(QDBusConnection bus, const QString& interface, cons
         QLatin1String(portalService), QLatin1String(portalPath), interface, method);
     call.setArguments(QVariantList(arguments) << QVariant::fromValue(options));
 
-    m_timeout.setSingleShot(true);
-    m_timeout.setInterval(timeout);
-    connect(&m_timeout, &QTimer::timeout, this, &PortalRequest::onTimeout);
-    m_timeout.start();
+    sleep(timeout, m_timeoutWatch, [request = QPointer(this)](const SleepResult& result) {
+        if (request && result.status == SleepResult::Status::elapsed) {
+            request->onTimeout();
+        }
+    });
 
     const int callTimeout = static_cast<int>(timeout.count());
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeout), this);
@@ -83,6 +87,7 @@ PortalRequest::PortalRequest(QDBusConnection bus, const QString& interface, cons
 
 PortalRequest::~PortalRequest()
 {
+    m_timeoutWatch.cancel();
     if (m_open && m_subscribed) {
         // No answer is awaited; the portal then ends the interaction and any dialog of it. A
         // portal that has left the bus is not started again just to be told.
@@ -143,7 +148,7 @@ void PortalRequest::onCallFinished(QDBusPendingCallWatcher* watcher)
 void PortalRequest::onTimeout()
 {
     logger.error("The desktop portal did not answer %s within %ld ms.", m_method,
-                 static_cast<long>(m_timeout.interval()));
+                 static_cast<long>(m_timeout.count()));
     m_timedOut = true;
     emit failed(PortalFailure::timedOut);
 }
@@ -154,7 +159,7 @@ void PortalRequest::onResponse(const QDBusMessage& message)
         return;
     }
     m_open = false;
-    m_timeout.stop();
+    m_timeoutWatch.cancel();
     unsubscribe();
     if (message.signature() != QLatin1String("ua{sv}")) {
         logger.error("The desktop portal's Response to %s has the D-Bus type %s.", m_method,
@@ -178,7 +183,7 @@ void PortalRequest::onResponse(const QDBusMessage& message)
 void PortalRequest::finishWithFailure(PortalFailure failure)
 {
     m_open = false;
-    m_timeout.stop();
+    m_timeoutWatch.cancel();
     unsubscribe();
     // After a timeout the failure of the call itself says nothing new.
     if (!m_timedOut) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/tasks/Cancellation.h"
+#include "platform/tasks/Sleep.h"
 #include "platform/wayland/PortalFailure.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <chrono>
@@ -36,10 +37,11 @@ class PortalRequest final : public QObject {
 
 public:
     // Calls `method` of `interface` on the portal with `arguments` followed by `options`, to
-    // which the handle_token is added.
+    // which the handle_token is added. The timeout is waited for with `sleep`.
     PortalRequest(QDBusConnection bus, const QString& interface, const QString& method,
                   const QVariantList& arguments, QVariantMap options,
-                  std::chrono::milliseconds timeout, QObject* parent = nullptr);
+                  std::chrono::milliseconds timeout, const SleepOperation& sleep,
+                  QObject* parent = nullptr);
     PortalRequest(const PortalRequest&) = delete;
     PortalRequest& operator=(const PortalRequest&) = delete;
     ~PortalRequest() override;
@@ -61,7 +63,9 @@ private:
     QDBusConnection m_bus;
     QString m_method;
     QString m_requestPath;
-    QTimer m_timeout;
+    std::chrono::milliseconds m_timeout;
+    // Cancelled once an answer or a failure makes the timeout moot.
+    CancellationToken m_timeoutWatch;
     bool m_subscribed = false;
     bool m_open = true;
     bool m_timedOut = false;

@@ -1,5 +1,8 @@
 #include "tests/wayland/PortalTestBus.h"
 
+#include "platform/wayland/PortalRequest.h"
+
+#include <QDBusMessage>
 #include <QTest>
 
 namespace vellumora::test {
@@ -34,6 +37,22 @@ void PortalTestBus::close()
     client = QDBusConnection(QString());
     control = QDBusConnection(QString());
     bus.reset();
+}
+
+wayland::PortalGlobalShortcut::Settings PortalTestBus::settings() const
+{
+    return {applicationId, shortcutId, QStringLiteral("Show or hide the lookup panel"),
+            responseTimeout, clock.sleepOperation()};
+}
+
+void PortalTestBus::awaitPortalCaughtUp()
+{
+    // A peer's messages reach a destination in the order sent, and the portal's connection
+    // answers a ping itself once it has dispatched what came before.
+    const QDBusMessage reply = client.call(QDBusMessage::createMethodCall(
+        QLatin1String(wayland::portalService), QLatin1String(wayland::portalPath),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
 }
 
 } // namespace vellumora::test

@@ -13,20 +13,11 @@ using wayland::PortalGlobalShortcut;
 
 namespace {
 
-// Bounds a failure (a portal that never answers), not the test's timing.
-constexpr int arrivalTimeoutMilliseconds = 20000;
-// Long enough that no answer of the fake portal misses it on a loaded machine.
-constexpr std::chrono::milliseconds patientTimeout = std::chrono::seconds(20);
+using test::applicationId;
+using test::arrivalTimeoutMilliseconds;
+using test::shortcutId;
 
-const QString applicationId = QStringLiteral("org.vellumora.Vellumora");
-const QString shortcutId = QStringLiteral("toggle-panel");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-
-PortalGlobalShortcut::Settings settings(std::chrono::milliseconds responseTimeout = patientTimeout)
-{
-    return {applicationId, shortcutId, QStringLiteral("Show or hide the lookup panel"),
-            responseTimeout};
-}
 
 // What arrives before a proper press in the press filter test.
 enum class Noise { otherShortcut, otherSession, otherPeer, wrongTypes };
@@ -79,7 +70,7 @@ void PortalGlobalShortcutTest::cleanup()
 
 std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcutTest::boundClient()
 {
-    auto client = std::make_unique<PortalGlobalShortcut>(m_session.client, settings());
+    auto client = std::make_unique<PortalGlobalShortcut>(m_session.client, m_session.settings());
     QSignalSpy bound(client.get(), &PortalGlobalShortcut::bound);
     client->bind(HotKeyBinding::defaultBinding);
     [&] { QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds); }();
@@ -108,7 +99,7 @@ void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
     if (!m_session.startPortal({{"trigger_description", "Alt+Space"}})) {
         return;
     }
-    PortalGlobalShortcut client(m_session.client, settings());
+    PortalGlobalShortcut client(m_session.client, m_session.settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
     QSignalSpy described(&client, &PortalGlobalShortcut::triggerDescriptionChanged);
@@ -137,7 +128,7 @@ void PortalGlobalShortcutTest::bindsWithoutRegistry()
     if (!m_session.startPortal({{"registry", false}})) {
         return;
     }
-    PortalGlobalShortcut client(m_session.client, settings());
+    PortalGlobalShortcut client(m_session.client, m_session.settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
 
     client.bind(HotKeyBinding::defaultBinding);
@@ -289,61 +280,66 @@ void PortalGlobalShortcutTest::reportsUnavailability_data()
 {
     QTest::addColumn<bool>("portalRuns");
     QTest::addColumn<QJsonObject>("parameters");
-    QTest::addColumn<int>("timeoutMilliseconds");
+    // The call left unanswered until the client's wait runs out; empty for none.
+    QTest::addColumn<QString>("unansweredCall");
     QTest::addColumn<PortalFailure>("failure");
     QTest::addColumn<bool>("closesSession");
 
-    const int patient = static_cast<int>(patientTimeout.count());
-    // Short, as no answer will come.
-    const int impatient = 200;
     QTest::newRow("no portal service")
-        << false << QJsonObject() << patient << PortalFailure::noService << false;
+        << false << QJsonObject() << QString() << PortalFailure::noService << false;
     QTest::newRow("no global shortcuts interface")
-        << true << QJsonObject{{"global_shortcuts", false}} << patient << PortalFailure::noInterface
-        << false;
+        << true << QJsonObject{{"global_shortcuts", false}} << QString()
+        << PortalFailure::noInterface << false;
     QTest::newRow("session cancelled") << true << QJsonObject{{"create_session_response", 1}}
-                                       << patient << PortalFailure::cancelled << false;
-    QTest::newRow("bind cancelled")
-        << true << QJsonObject{{"bind_response", 1}} << patient << PortalFailure::cancelled << true;
+                                       << QString() << PortalFailure::cancelled << false;
+    QTest::newRow("bind cancelled") << true << QJsonObject{{"bind_response", 1}} << QString()
+                                    << PortalFailure::cancelled << true;
     QTest::newRow("bind ended otherwise")
-        << true << QJsonObject{{"bind_response", 2}} << patient << PortalFailure::refused << true;
+        << true << QJsonObject{{"bind_response", 2}} << QString() << PortalFailure::refused << true;
     QTest::newRow("bind leaves the shortcut out")
-        << true << QJsonObject{{"bind_none", true}} << patient << PortalFailure::refused << true;
+        << true << QJsonObject{{"bind_none", true}} << QString() << PortalFailure::refused << true;
     QTest::newRow("session never answered")
-        << true << QJsonObject{{"silent", QJsonArray{"CreateSession"}}} << impatient
+        << true << QJsonObject{{"silent", QJsonArray{"CreateSession"}}} << "CreateSession"
         << PortalFailure::timedOut << false;
     QTest::newRow("bind never answered")
-        << true << QJsonObject{{"silent", QJsonArray{"BindShortcuts"}}} << impatient
+        << true << QJsonObject{{"silent", QJsonArray{"BindShortcuts"}}} << "BindShortcuts"
         << PortalFailure::timedOut << false;
     QTest::newRow("Response of the wrong type")
-        << true << QJsonObject{{"malformed", "response_type"}} << patient
+        << true << QJsonObject{{"malformed", "response_type"}} << QString()
         << PortalFailure::invalidReply << false;
     QTest::newRow("session handle of the wrong type")
-        << true << QJsonObject{{"malformed", "session_handle"}} << patient
+        << true << QJsonObject{{"malformed", "session_handle"}} << QString()
         << PortalFailure::invalidReply << false;
     QTest::newRow("session handle that is no path")
-        << true << QJsonObject{{"malformed", "session_handle_text"}} << patient
+        << true << QJsonObject{{"malformed", "session_handle_text"}} << QString()
         << PortalFailure::invalidReply << false;
     QTest::newRow("no session handle") << true << QJsonObject{{"malformed", "no_session_handle"}}
-                                       << patient << PortalFailure::invalidReply << false;
+                                       << QString() << PortalFailure::invalidReply << false;
 }
 
 void PortalGlobalShortcutTest::reportsUnavailability()
 {
     QFETCH(bool, portalRuns);
     QFETCH(QJsonObject, parameters);
-    QFETCH(int, timeoutMilliseconds);
+    QFETCH(QString, unansweredCall);
     QFETCH(PortalFailure, failure);
     QFETCH(bool, closesSession);
     if (portalRuns && !m_session.startPortal(parameters)) {
         return;
     }
-    PortalGlobalShortcut client(m_session.client,
-                                settings(std::chrono::milliseconds(timeoutMilliseconds)));
+    PortalGlobalShortcut client(m_session.client, m_session.settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
 
     client.bind(HotKeyBinding::defaultBinding);
+    if (!unansweredCall.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(unansweredCall == QLatin1String("CreateSession")
+                                     ? !m_session.portal->sessions().isEmpty()
+                                     : !m_session.portal->lastBind().isEmpty(),
+                                 arrivalTimeoutMilliseconds);
+        QCOMPARE(unavailable.count(), 0);
+        m_session.clock.advance(test::responseTimeout);
+    }
 
     QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(), failure);
@@ -352,17 +348,17 @@ void PortalGlobalShortcutTest::reportsUnavailability()
     QCOMPARE(client.triggerDescription(), QString());
     QCOMPARE(bound.count(), 0);
     if (portalRuns) {
-        const QStringList expectedClosed =
-            closesSession ? m_session.portal->sessions() : QStringList();
-        QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), expectedClosed,
-                                  arrivalTimeoutMilliseconds);
+        m_session.awaitPortalCaughtUp();
+        QCOMPARE(m_session.portal->closedSessions(),
+                 closesSession ? m_session.portal->sessions() : QStringList());
     }
 }
 
 void PortalGlobalShortcutTest::reportsNoServiceWithoutBus()
 {
     // As in a session whose bus is unreachable or switched off.
-    PortalGlobalShortcut client(QDBusConnection(QStringLiteral("never connected")), settings());
+    PortalGlobalShortcut client(QDBusConnection(QStringLiteral("never connected")),
+                                m_session.settings());
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
 
     client.bind(HotKeyBinding::defaultBinding);
@@ -376,11 +372,13 @@ void PortalGlobalShortcutTest::lateAnswerStillBinds()
     if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
         return;
     }
-    PortalGlobalShortcut client(m_session.client, settings(std::chrono::milliseconds(100)));
+    PortalGlobalShortcut client(m_session.client, m_session.settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
 
     client.bind(HotKeyBinding::defaultBinding);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+    m_session.clock.advance(test::responseTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(client.failure(), PortalFailure::timedOut);
     // The user confirms the desktop's dialog after the client stopped waiting.
@@ -398,7 +396,7 @@ void PortalGlobalShortcutTest::unreadableBoundListStillBinds()
     if (!m_session.startPortal({{"malformed", "shortcuts_type"}})) {
         return;
     }
-    PortalGlobalShortcut client(m_session.client, settings());
+    PortalGlobalShortcut client(m_session.client, m_session.settings());
     QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
     QSignalSpy pressed(&client, &PortalGlobalShortcut::pressed);
 
@@ -469,7 +467,7 @@ void PortalGlobalShortcutTest::unbindClosesSessionAndEndsPresses()
     m_session.portal->activate(session, shortcutId, "after unbind");
     // A second client, bound after the press was sent, sees its own press only after the portal
     // has sent the first one: the unbound client had its chance.
-    PortalGlobalShortcut witness(m_session.client, settings());
+    PortalGlobalShortcut witness(m_session.client, m_session.settings());
     QSignalSpy witnessBound(&witness, &PortalGlobalShortcut::bound);
     witness.bind(HotKeyBinding::defaultBinding);
     QTRY_COMPARE_WITH_TIMEOUT(witnessBound.count(), 1, arrivalTimeoutMilliseconds);
@@ -495,6 +493,7 @@ void PortalGlobalShortcutTest::sessionEndedByDesktopMakesItUnavailable()
     QCOMPARE(client->state(), PortalGlobalShortcut::State::unavailable);
     QCOMPARE(client->triggerDescription(), QString());
     // Already ended: nothing to close.
+    m_session.awaitPortalCaughtUp();
     QCOMPARE(m_session.portal->closedSessions(), QStringList());
 }
 

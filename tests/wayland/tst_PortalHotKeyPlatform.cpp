@@ -13,17 +13,10 @@ using wayland::PortalHotKeyPlatform;
 
 namespace {
 
-// Bounds a failure (a portal that never answers), not the test's timing.
-constexpr int arrivalTimeoutMilliseconds = 20000;
+using test::arrivalTimeoutMilliseconds;
+using test::shortcutId;
 
-const QString shortcutId = QStringLiteral("toggle-panel");
 constexpr HotKeyPlatform::HotKeyID ourId{0x566C6D72, 1};
-
-wayland::PortalGlobalShortcut::Settings settings(std::chrono::milliseconds responseTimeout)
-{
-    return {QStringLiteral("org.vellumora.Vellumora"), shortcutId,
-            QStringLiteral("Show or hide the lookup panel"), responseTimeout};
-}
 
 } // namespace
 
@@ -45,8 +38,7 @@ private slots:
     void droppedHandlerReceivesNoPress();
 
 private:
-    [[nodiscard]] std::unique_ptr<PortalHotKeyPlatform>
-    makePlatform(std::chrono::milliseconds responseTimeout = std::chrono::seconds(20)) const;
+    [[nodiscard]] std::unique_ptr<PortalHotKeyPlatform> makePlatform() const;
 
     test::PortalTestBus m_session;
 };
@@ -61,10 +53,9 @@ void PortalHotKeyPlatformTest::cleanup()
     m_session.close();
 }
 
-std::unique_ptr<PortalHotKeyPlatform>
-PortalHotKeyPlatformTest::makePlatform(std::chrono::milliseconds responseTimeout) const
+std::unique_ptr<PortalHotKeyPlatform> PortalHotKeyPlatformTest::makePlatform() const
 {
-    return std::make_unique<PortalHotKeyPlatform>(m_session.client, settings(responseTimeout));
+    return std::make_unique<PortalHotKeyPlatform>(m_session.client, m_session.settings());
 }
 
 void PortalHotKeyPlatformTest::bindsWithTheDesktopsTrigger()
@@ -121,6 +112,9 @@ void PortalHotKeyPlatformTest::laterChangesAreReported()
     QList<HotKeyPlatform::Outcome> changes;
     const HotKeyPlatform::Registration handler = platform->installOutcomeChangeHandler(
         [&changes](const HotKeyPlatform::Outcome& changed) { changes.append(changed); });
+    int presses = 0;
+    const HotKeyPlatform::Registration pressHandler =
+        platform->installPressHandler([&presses](const HotKeyPlatform::Press&) { ++presses; });
     std::optional<HotKeyPlatform::Outcome> outcome;
     const HotKeyPlatform::Registration registration = platform->registerHotKey(
         49, optionKey, ourId, [&outcome](const HotKeyPlatform::Outcome& told) { outcome = told; });
@@ -157,7 +151,10 @@ void PortalHotKeyPlatformTest::laterChangesAreReported()
     QVERIFY(std::holds_alternative<HotKeyPlatform::Bound>(changes.constLast()));
     QCOMPARE(std::get<HotKeyPlatform::Bound>(changes.constLast()).trigger,
              QStringLiteral("Alt+Space"));
-    QCoreApplication::processEvents();
+    // A press sent after the bind arrives after anything else the bind caused.
+    m_session.portal->activate(m_session.portal->lastBind().value(QStringLiteral("session")),
+                               shortcutId);
+    QTRY_COMPARE_WITH_TIMEOUT(presses, 1, arrivalTimeoutMilliseconds);
     QCOMPARE(changes.size(), 3);
 }
 
@@ -165,37 +162,32 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure_data()
 {
     QTest::addColumn<bool>("portalRuns");
     QTest::addColumn<QJsonObject>("parameters");
-    QTest::addColumn<int>("timeoutMilliseconds");
     QTest::addColumn<PortalFailure>("failure");
     QTest::addColumn<QString>("reason");
 
-    const int patient = 20000;
-    // Short, as no answer will come.
-    const int impatient = 200;
     QTest::newRow("no portal service")
-        << false << QJsonObject() << patient << PortalFailure::noService << "no desktop portal";
+        << false << QJsonObject() << PortalFailure::noService << "no desktop portal";
     QTest::newRow("no global shortcuts interface")
-        << true << QJsonObject{{"global_shortcuts", false}} << patient << PortalFailure::noInterface
+        << true << QJsonObject{{"global_shortcuts", false}} << PortalFailure::noInterface
         << "global shortcuts";
-    QTest::newRow("cancelled") << true << QJsonObject{{"bind_response", 1}} << patient
+    QTest::newRow("cancelled") << true << QJsonObject{{"bind_response", 1}}
                                << PortalFailure::cancelled << "cancelled";
-    QTest::newRow("refused") << true << QJsonObject{{"bind_response", 2}} << patient
-                             << PortalFailure::refused << "refused";
+    QTest::newRow("refused") << true << QJsonObject{{"bind_response", 2}} << PortalFailure::refused
+                             << "refused";
     QTest::newRow("no answer") << true << QJsonObject{{"silent", QJsonArray{"BindShortcuts"}}}
-                               << impatient << PortalFailure::timedOut << "in time";
+                               << PortalFailure::timedOut << "in time";
 }
 
 void PortalHotKeyPlatformTest::refusesForEveryFailure()
 {
     QFETCH(bool, portalRuns);
     QFETCH(QJsonObject, parameters);
-    QFETCH(int, timeoutMilliseconds);
     QFETCH(PortalFailure, failure);
     QFETCH(QString, reason);
     if (portalRuns && !m_session.startPortal(parameters)) {
         return;
     }
-    const auto platform = makePlatform(std::chrono::milliseconds(timeoutMilliseconds));
+    const auto platform = makePlatform();
     int outcomes = 0;
     std::optional<HotKeyPlatform::Outcome> outcome;
 
@@ -204,6 +196,12 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
             ++outcomes;
             outcome = told;
         });
+    if (failure == PortalFailure::timedOut) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.portal->lastBind().isEmpty(),
+                                 arrivalTimeoutMilliseconds);
+        QVERIFY(!outcome);
+        m_session.clock.advance(test::responseTimeout);
+    }
 
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
     const auto* const status = std::get_if<HotKeyPlatform::Status>(&*outcome);
@@ -215,8 +213,8 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
     QVERIFY2(description.contains(reason), qPrintable(description));
     if (portalRuns && failure != PortalFailure::timedOut) {
         // Nothing stays registered, nor waits at the desktop.
-        QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->closedSessions(), m_session.portal->sessions(),
-                                  arrivalTimeoutMilliseconds);
+        m_session.awaitPortalCaughtUp();
+        QCOMPARE(m_session.portal->closedSessions(), m_session.portal->sessions());
     }
     QCOMPARE(outcomes, 1);
 }
@@ -226,8 +224,7 @@ void PortalHotKeyPlatformTest::answerAfterTimeoutBindsAfterAll()
     if (!m_session.startPortal({{"held", QJsonArray{"BindShortcuts"}}})) {
         return;
     }
-    // Short: the user takes longer in the desktop's dialog.
-    const auto platform = makePlatform(std::chrono::milliseconds(200));
+    const auto platform = makePlatform();
     QList<HotKeyPlatform::Outcome> changes;
     const HotKeyPlatform::Registration changeHandler = platform->installOutcomeChangeHandler(
         [&changes](const HotKeyPlatform::Outcome& changed) { changes.append(changed); });
@@ -237,12 +234,16 @@ void PortalHotKeyPlatformTest::answerAfterTimeoutBindsAfterAll()
     std::optional<HotKeyPlatform::Outcome> outcome;
     const HotKeyPlatform::Registration registration = platform->registerHotKey(
         49, optionKey, ourId, [&outcome](const HotKeyPlatform::Outcome& told) { outcome = told; });
+    // The user takes longer in the desktop's dialog than the application waits.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.portal->lastBind().isEmpty(), arrivalTimeoutMilliseconds);
+    m_session.clock.advance(test::responseTimeout);
 
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
     QVERIFY(std::holds_alternative<HotKeyPlatform::Status>(*outcome));
     QCOMPARE(std::get<HotKeyPlatform::Status>(*outcome),
              PortalHotKeyPlatform::statusOf(PortalFailure::timedOut));
     // The dialog stays with the user.
+    m_session.awaitPortalCaughtUp();
     QCOMPARE(m_session.portal->closedSessions(), QStringList());
 
     m_session.portal->releaseResponse(QStringLiteral("BindShortcuts"));
