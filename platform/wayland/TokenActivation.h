@@ -4,6 +4,7 @@
 #include "platform/desktop/WindowActivation.h"
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 namespace vellumora::wayland {
@@ -32,12 +33,19 @@ private:
 // both are gone after: a token serves one activation.
 class TokenWindowActivation final : public WindowActivation {
 public:
-    explicit TokenWindowActivation(std::shared_ptr<PendingActivationToken> pending);
+    // How the toolkit is asked to activate a window; tests watch the environment it sees.
+    using ActivationRequest = std::function<void(QWindow& window)>;
+
+    explicit TokenWindowActivation(std::shared_ptr<PendingActivationToken> pending,
+                                   ActivationRequest request = requestActivation);
 
     void activate(QWindow& window) override;
 
 private:
+    static void requestActivation(QWindow& window);
+
     const std::shared_ptr<PendingActivationToken> m_pending;
+    const ActivationRequest m_request;
 };
 
 } // namespace vellumora::wayland

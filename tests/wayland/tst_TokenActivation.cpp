@@ -29,13 +29,17 @@ private:
     std::unique_ptr<TokenLaunchFeedback> m_feedback;
     std::unique_ptr<TokenWindowActivation> m_activation;
     QWindow m_window;
+    // What the toolkit found in the environment at each request to activate.
+    QByteArrayList m_presented;
 };
 
 void TokenActivationTest::init()
 {
     m_pending = std::make_shared<PendingActivationToken>();
     m_feedback = std::make_unique<TokenLaunchFeedback>(m_pending);
-    m_activation = std::make_unique<TokenWindowActivation>(m_pending);
+    m_presented.clear();
+    m_activation = std::make_unique<TokenWindowActivation>(
+        m_pending, [this](QWindow&) { m_presented.append(qgetenv(tokenVariable)); });
     qunsetenv(tokenVariable);
 }
 
@@ -43,34 +47,37 @@ void TokenActivationTest::tokenServesOneActivation_data()
 {
     QTest::addColumn<QByteArrayList>("tokens"); // of the actions, in order, before activating
     QTest::addColumn<QByteArray>("inherited");  // XDG_ACTIVATION_TOKEN before activating
+    QTest::addColumn<QByteArray>("presented");  // what the toolkit gets to present
 
-    QTest::newRow("token of the action") << QByteArrayList{"wayland-token-1"} << QByteArray();
+    QTest::newRow("token of the action")
+        << QByteArrayList{"wayland-token-1"} << QByteArray() << QByteArray("wayland-token-1");
     QTest::newRow("later action without a token")
-        << QByteArrayList{"wayland-token-1", {}} << QByteArray();
+        << QByteArrayList{"wayland-token-1", {}} << QByteArray() << QByteArray();
     QTest::newRow("later action's token wins")
-        << QByteArrayList{"wayland-token-1", "wayland-token-2"} << QByteArray();
+        << QByteArrayList{"wayland-token-1", "wayland-token-2"} << QByteArray()
+        << QByteArray("wayland-token-2");
     QTest::newRow("token left in the environment")
-        << QByteArrayList{{}} << QByteArray("stale-token");
+        << QByteArrayList{{}} << QByteArray("stale-token") << QByteArray();
 }
 
 void TokenActivationTest::tokenServesOneActivation()
 {
     QFETCH(QByteArrayList, tokens);
     QFETCH(QByteArray, inherited);
+    QFETCH(QByteArray, presented);
     for (const QByteArray& token : tokens) {
         m_feedback->accept({{}, token});
     }
-    QCOMPARE(m_pending->token, tokens.constLast());
     if (!inherited.isEmpty()) {
         qputenv(tokenVariable, inherited);
     }
 
     m_activation->activate(m_window);
-
-    QVERIFY(m_pending->token.isEmpty());
     QVERIFY(!qEnvironmentVariableIsSet(tokenVariable));
     // A second activation has nothing to present.
     m_activation->activate(m_window);
+
+    QCOMPARE(m_presented, (QByteArrayList{presented, QByteArray()}));
     QVERIFY(!qEnvironmentVariableIsSet(tokenVariable));
 }
 
