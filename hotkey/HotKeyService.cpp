@@ -65,17 +65,8 @@ void HotKeyService::registerBinding(const HotKeyBinding& binding, TriggerHandler
             if (request != m_requests) {
                 return;
             }
-            std::optional<HotKeyError> refusal;
             m_answeredBinding = binding;
-            if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
-                // Nothing is bound; the request itself goes with the next registration. The
-                // callback stays for a desktop that binds after all.
-                m_handler.reset();
-                refusal = refusalOf(binding, *status);
-            } else {
-                m_isRegistered = true;
-                m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
-            }
+            const std::optional<HotKeyError> refusal = apply(outcome);
             if (onOutcome) {
                 onOutcome(refusal);
             }
@@ -107,21 +98,28 @@ void HotKeyService::onOutcomeChange(const HotKeyPlatform::Outcome& outcome)
     if (!m_answeredBinding) {
         return;
     }
-    std::optional<HotKeyError> loss;
-    if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
-        m_isRegistered = false;
-        m_triggerDescription.clear();
-        loss = refusalOf(*m_answeredBinding, *status);
-    } else {
-        m_isRegistered = true;
-        m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
-        if (!m_handler) {
-            m_handler.emplace(m_platform.installPressHandler(deliveringTo(m_onTrigger)));
-        }
-    }
+    const std::optional<HotKeyError> loss = apply(outcome);
     if (m_onChange) {
         m_onChange(loss);
     }
+}
+
+std::optional<HotKeyError> HotKeyService::apply(const HotKeyPlatform::Outcome& outcome)
+{
+    if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
+        // Nothing is bound; the request itself goes with the next registration. The callback
+        // stays for a desktop that binds after all.
+        m_isRegistered = false;
+        m_triggerDescription.clear();
+        m_handler.reset();
+        return refusalOf(*m_answeredBinding, *status);
+    }
+    m_isRegistered = true;
+    m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;
+    if (!m_handler) {
+        m_handler.emplace(m_platform.installPressHandler(deliveringTo(m_onTrigger)));
+    }
+    return std::nullopt;
 }
 
 void HotKeyService::unregister()

@@ -69,6 +69,9 @@ private:
     [[nodiscard]] HotKeyError refusalOf(const HotKeyBinding& binding,
                                         HotKeyPlatform::Status status) const;
     void onOutcomeChange(const HotKeyPlatform::Outcome& outcome);
+    // Takes in what the desktop answered for the current request: why the shortcut is not in
+    // force, or nothing when it is.
+    std::optional<HotKeyError> apply(const HotKeyPlatform::Outcome& outcome);
 
     HotKeyPlatform& m_platform;
     // The request or, once granted, the hot key.

@@ -9,7 +9,6 @@
 #include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
@@ -49,6 +48,24 @@ QVariantMap activationOptions(const QDBusMessage& message)
         return {};
     }
     return qdbus_cast<QVariantMap>(message.arguments().at(3).value<QDBusArgument>());
+}
+
+// The desktop's words for the keys that trigger `shortcut`; empty when it gives none.
+QString triggerDescriptionOf(const PortalShortcut& shortcut)
+{
+    return stringProperty(shortcut.properties, QStringLiteral("trigger_description"))
+        .value_or(QString());
+}
+
+// Lets go of a call or request under way: should its answer still come, it reaches nobody.
+template <typename Pending>
+void discard(QPointer<Pending>& pending, QObject* listener)
+{
+    if (pending) {
+        pending->disconnect(listener);
+        pending->deleteLater();
+    }
+    pending = nullptr;
 }
 
 } // namespace
@@ -165,9 +182,7 @@ void PortalGlobalShortcut::onRegistered(QDBusPendingCallWatcher* watcher)
 
 void PortalGlobalShortcut::createSession()
 {
-    const QVariantMap options{
-        {QStringLiteral("session_handle_token"),
-         QStringLiteral("vellumora_%1").arg(QRandomGenerator::global()->generate64())}};
+    const QVariantMap options{{QStringLiteral("session_handle_token"), newHandleToken()}};
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("CreateSession"), {}, options,
                             m_settings.responseTimeout, m_settings.sleep, this),
           &PortalGlobalShortcut::onSessionCreated);
@@ -224,8 +239,7 @@ void PortalGlobalShortcut::onShortcutBound(const QVariantMap& results)
             fail(PortalFailure::refused);
             return;
         }
-        setTriggerDescription(
-            stringProperty(ours->properties, QStringLiteral("trigger_description")).value_or(""));
+        setTriggerDescription(triggerDescriptionOf(*ours));
     }
     m_state = State::bound;
     m_failure.reset();
@@ -236,10 +250,7 @@ void PortalGlobalShortcut::onShortcutBound(const QVariantMap& results)
 void PortalGlobalShortcut::track(PortalRequest* request,
                                  void (PortalGlobalShortcut::*onAnswer)(const QVariantMap&))
 {
-    if (m_request) {
-        m_request->disconnect(this);
-        m_request->deleteLater();
-    }
+    discard(m_request, this);
     m_request = request;
     connect(request, &PortalRequest::answered, this, onAnswer);
     connect(request, &PortalRequest::failed, this, &PortalGlobalShortcut::onRequestFailed);
@@ -341,24 +352,15 @@ void PortalGlobalShortcut::onShortcutsChanged(const QDBusMessage& message)
     }
     const auto ours = std::ranges::find(*shortcuts, m_settings.shortcutId, &PortalShortcut::id);
     if (ours != shortcuts->end()) {
-        setTriggerDescription(
-            stringProperty(ours->properties, QStringLiteral("trigger_description")).value_or(""));
+        setTriggerDescription(triggerDescriptionOf(*ours));
     }
 }
 
 void PortalGlobalShortcut::abandonPendingCalls()
 {
     m_noBusReport.stop();
-    if (m_registration) {
-        m_registration->disconnect(this);
-        m_registration->deleteLater();
-    }
-    m_registration = nullptr;
-    if (m_request) {
-        m_request->disconnect(this);
-        m_request->deleteLater();
-    }
-    m_request = nullptr;
+    discard(m_registration, this);
+    discard(m_request, this);
 }
 
 bool PortalGlobalShortcut::watchSessionClosed(bool watch)

@@ -19,13 +19,6 @@ const log::Logger logger("DesktopPortal");
 
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-// The last element of the request's path. Random, as the portal asks, so that another client
-// on the bus cannot guess it; object path elements allow only [A-Za-z0-9_].
-QString newHandleToken()
-{
-    return QStringLiteral("vellumora_%1").arg(QRandomGenerator::global()->generate64());
-}
-
 // Where the portal puts the request of a call by `uniqueName` with `token`: the unique name
 // without its leading ':' and with '_' for each '.'.
 QString requestPathFor(const QString& uniqueName, const QString& token)
@@ -39,6 +32,11 @@ QString requestPathFor(const QString& uniqueName, const QString& token)
 }
 
 } // namespace
+
+QString newHandleToken()
+{
+    return QStringLiteral("vellumora_%1").arg(QRandomGenerator::global()->generate64());
+}
 
 PortalFailure failureOfError(const QDBusError& error)
 {

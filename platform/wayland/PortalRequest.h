@@ -71,6 +71,10 @@ private:
     bool m_timedOut = false;
 };
 
+// A fresh last element for the path of a portal request or session. Random, as the portal asks,
+// so that another client on the bus cannot guess it; path elements allow only [A-Za-z0-9_].
+[[nodiscard]] QString newHandleToken();
+
 // The failure an error reply to a portal call stands for.
 [[nodiscard]] PortalFailure failureOfError(const QDBusError& error);
 

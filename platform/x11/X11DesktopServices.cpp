@@ -61,20 +61,6 @@ private:
     const std::unique_ptr<RawButtonMonitor> m_monitor;
 };
 
-class FocusReturnToPrevious final : public vellumora::FocusReturn {
-public:
-    explicit FocusReturnToPrevious(std::unique_ptr<x11::FocusReturn> focusReturn)
-        : m_focusReturn(std::move(focusReturn))
-    {
-    }
-
-    void remember() override { m_focusReturn->remember(); }
-    void giveBack() override { m_focusReturn->giveBack(); }
-
-private:
-    const std::unique_ptr<x11::FocusReturn> m_focusReturn;
-};
-
 class UserTimeWindowActivation final : public WindowActivation {
 public:
     void activate(QWindow& window) override
@@ -122,7 +108,7 @@ DesktopServices makeDesktopServices()
         services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
     }
     if (auto focusReturn = FocusReturn::create(ownWindowIds)) {
-        services.focusReturn = std::make_unique<FocusReturnToPrevious>(std::move(focusReturn));
+        services.focusReturn = std::move(focusReturn);
     }
     services.windowActivation = std::make_unique<UserTimeWindowActivation>();
     services.launchFeedback = std::make_unique<StartupNotificationFeedback>();

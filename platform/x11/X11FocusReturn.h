@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/FocusReturn.h"
+
 #include <QByteArray>
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@ namespace vellumora::x11 {
 // server's input focus is remembered and set again. A window that has gone or no longer shows
 // meanwhile is left alone, and so is a focus that another application has taken meanwhile.
 // Main thread only.
-class FocusReturn {
+class FocusReturn final : public vellumora::FocusReturn {
 public:
     // The X ids of our own windows, read when the focus is remembered and given back.
     using OwnWindows = std::function<std::vector<unsigned long>()>;
@@ -25,12 +27,12 @@ public:
 
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
-    ~FocusReturn();
+    ~FocusReturn() override;
 
     // Notes the window that holds the focus now, unless it is one of ours or none.
-    void remember();
+    void remember() override;
     // Hands the focus back to the window noted last, if that still makes sense, and forgets it.
-    void giveBack();
+    void giveBack() override;
 
 private:
     struct State;
