@@ -33,6 +33,21 @@ struct GrabbedHotKey {
     // Between a press and its release. Holding the keys repeats the press, and only the
     // first one counts.
     bool isDown = false;
+
+    // Grabs the combination with the X modifiers that `bits` give its binding's modifiers; the X
+    // error when the server refuses, which leaves it ungrabbed.
+    std::optional<int> grabWith(_XDisplay* display, const x11::ModifierBits& bits)
+    {
+        modifiers = x11::xModifiers(bindingModifiers, bits);
+        relevantMask = x11::shortcutModifierMask(bits);
+        std::variant<x11::KeyGrab, int> acquired =
+            x11::KeyGrab::acquire(display, keyCode, x11::lockVariants(modifiers, bits));
+        if (const int* const error = std::get_if<int>(&acquired)) {
+            return *error;
+        }
+        grab.emplace(std::move(std::get<x11::KeyGrab>(acquired)));
+        return std::nullopt;
+    }
 };
 
 // The refusal `status` of a grab, in the terms of the X server at `display` (null when none is
@@ -122,17 +137,12 @@ void X11HotKeyPlatform::State::grabAgain()
         // would take away again.
         hotKey.grab.reset();
         hotKey.isDown = false;
-        hotKey.modifiers = x11::xModifiers(hotKey.bindingModifiers, bits);
-        hotKey.relevantMask = x11::shortcutModifierMask(bits);
-        std::variant<x11::KeyGrab, int> grab = x11::KeyGrab::acquire(
-            display, hotKey.keyCode, x11::lockVariants(hotKey.modifiers, bits));
-        if (const int* const error = std::get_if<int>(&grab)) {
+        if (const std::optional<int> error = hotKey.grabWith(display, bits)) {
             logger.error("After the keyboard map changed, the shortcut on X key code %u "
                          "%{public}s; it stays without effect until it is registered anew.",
                          hotKey.keyCode, refusalOf(display, *error));
             continue;
         }
-        hotKey.grab.emplace(std::move(std::get<x11::KeyGrab>(grab)));
         logger.info("The keyboard map changed; the shortcut on X key code %u was grabbed again.",
                     hotKey.keyCode);
     }
@@ -171,18 +181,13 @@ HotKeyPlatform::Registration X11HotKeyPlatform::registerHotKey(std::uint32_t key
         return refuse(noDisplayStatus);
     }
     _XDisplay* const display = m_state->connection.display();
-    const x11::ModifierBits bits = x11::readModifierBits(display);
-    const unsigned int xModifiers = x11::xModifiers(modifiers, bits);
-    std::variant<x11::KeyGrab, int> grab =
-        x11::KeyGrab::acquire(display, *xKeyCode, x11::lockVariants(xModifiers, bits));
-    if (const int* const error = std::get_if<int>(&grab)) {
+    GrabbedHotKey hotKey{id, modifiers, *xKeyCode, 0, 0, std::nullopt};
+    if (const std::optional<int> error = hotKey.grabWith(display, x11::readModifierBits(display))) {
         return refuse(*error);
     }
 
     const std::uint64_t token = m_state->nextToken++;
-    m_state->hotKeys.emplace(token, GrabbedHotKey{id, modifiers, *xKeyCode, xModifiers,
-                                                  x11::shortcutModifierMask(bits),
-                                                  std::move(std::get<x11::KeyGrab>(grab))});
+    m_state->hotKeys.emplace(token, std::move(hotKey));
     onOutcome(Bound{});
     return Registration([state = std::weak_ptr(m_state), token] {
         if (const std::shared_ptr<State> current = state.lock()) {
