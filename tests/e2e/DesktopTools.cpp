@@ -99,10 +99,15 @@ std::optional<QString> focusedWindow()
     return firstWindowId(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}));
 }
 
+bool windowIsViewable(qint64 pid, const QString& title)
+{
+    const std::optional<QString> window = windowOf(pid, title);
+    return window && windowState(*window).value_or(WindowState{}).isViewable;
+}
+
 bool panelIsViewable(qint64 pid)
 {
-    const std::optional<QString> window = windowOf(pid, panelTitle);
-    return window && windowState(*window).value_or(WindowState{}).isViewable;
+    return windowIsViewable(pid, panelTitle);
 }
 
 } // namespace vellumora::test::desktop

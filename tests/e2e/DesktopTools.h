@@ -34,6 +34,8 @@ struct WindowState {
 // What xwininfo reports of window `windowId`; nothing when the window is gone.
 [[nodiscard]] std::optional<WindowState> windowState(const QString& windowId);
 
+// Whether process `pid` shows its window titled `title`.
+[[nodiscard]] bool windowIsViewable(qint64 pid, const QString& title);
 // Whether process `pid` shows its lookup panel.
 [[nodiscard]] bool panelIsViewable(qint64 pid);
 

@@ -42,10 +42,7 @@ const QString settingsTitle = QStringLiteral("Vellumora Settings");
 
 bool settingsAreViewable(qint64 pid)
 {
-    const std::optional<QString> window = desktop::windowOf(pid, settingsTitle);
-    const std::optional<desktop::WindowState> state =
-        window ? desktop::windowState(*window) : std::nullopt;
-    return state && state->isViewable;
+    return desktop::windowIsViewable(pid, settingsTitle);
 }
 
 } // namespace

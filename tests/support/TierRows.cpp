@@ -45,11 +45,12 @@ TierRows tierRows(const SQLiteDatabase& database, const QString& sql, const QStr
 
 std::optional<QString> tierRowsDifference(TierRows expectedRows, TierRows actualRows, int limit)
 {
-    if (!expectedRows || !actualRows) {
-        if (expectedRows.has_value() == actualRows.has_value()) {
-            return std::nullopt;
-        }
-        return expectedRows ? QStringLiteral("failed") : QStringLiteral("did not fail");
+    // The expected rows come from a statement that must work: two failures prove nothing.
+    if (!expectedRows) {
+        return QStringLiteral("the statement to compare with failed");
+    }
+    if (!actualRows) {
+        return QStringLiteral("failed");
     }
     std::vector<Row>& expected = *expectedRows;
     std::vector<Row>& actual = *actualRows;

@@ -18,8 +18,8 @@ TierRows tierRows(const SQLiteDatabase& database, const QString& sql, const QStr
 
 // Why two statements' rows differ, or none when they are the same rows in the same order. Rows
 // tied on both score and headword may stand in any order among themselves, and where a limit
-// of `limit` rows cut such a group short, either statement may have kept any of its rows. Two
-// statements that both failed agree.
+// of `limit` rows cut such a group short, either statement may have kept any of its rows. A
+// failure of either is a difference.
 std::optional<QString> tierRowsDifference(TierRows expected, TierRows actual, int limit);
 
 } // namespace vellumora::test

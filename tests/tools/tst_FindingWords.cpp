@@ -122,7 +122,7 @@ const Case misspellings[] = {
     {u"Bahnhoff", u"de/Bahnhof"},
     {u"Krankenhuas", u"de/Krankenhaus"},
     {u"Schmetterlnig", u"de/Schmetterling"},
-    {u"Zeitpunkt", u"de/Zeitpunkt"},
+    {u"Zeitpukt", u"de/Zeitpunkt"},
     {u"Flugzueg", u"de/Flugzeug"},
     {u"Fenser", u"de/Fenster"},
     {u"Kühlschank", u"de/Kühlschrank"},

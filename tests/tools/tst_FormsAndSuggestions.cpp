@@ -1,6 +1,5 @@
 #include "core/DictionaryStore.h"
 #include "core/SearchKeys.h"
-#include "core/SpellingNeighbours.h"
 #include "core/TierStatements.h"
 #include "tests/support/WaitForLookup.h"
 #include "tools/DictionaryWriter.h"
@@ -127,15 +126,18 @@ void FormsAndSuggestionsTest::suggestionsOnlyForWords_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("areSuggestions");
+    // Whether neighbouring spellings are looked for at all: only for what may be a word.
+    QTest::addColumn<bool>("asksForSuggestions");
 
-    QTest::newRow("swapped letters") << " freind " << QStringList{"de/Freund", "en/friend"} << true;
+    QTest::newRow("swapped letters")
+        << " freind " << QStringList{"de/Freund", "en/friend"} << true << true;
     QTest::newRow("two edits in a long word")
-        << "acommodaton" << QStringList{"en/accommodation"} << true;
-    QTest::newRow("garbage") << "xqzt" << QStringList{} << false;
-    QTest::newRow("two letters") << "fx" << QStringList{} << false;
-    QTest::newRow("punctuation") << "%_%" << QStringList{} << false;
-    QTest::newRow("full-text syntax") << "frei*d" << QStringList{} << false;
-    QTest::newRow("pasted text") << QString(100000, u'f') << QStringList{} << false;
+        << "acommodaton" << QStringList{"en/accommodation"} << true << true;
+    QTest::newRow("garbage") << "xqzt" << QStringList{} << false << true;
+    QTest::newRow("two letters") << "fx" << QStringList{} << false << false;
+    QTest::newRow("punctuation") << "%_%" << QStringList{} << false << false;
+    QTest::newRow("full-text syntax") << "frei*d" << QStringList{} << false << true;
+    QTest::newRow("pasted text") << QString(100000, u'f') << QStringList{} << false << false;
 }
 
 void FormsAndSuggestionsTest::suggestionsOnlyForWords()
@@ -143,16 +145,13 @@ void FormsAndSuggestionsTest::suggestionsOnlyForWords()
     QFETCH(QString, query);
     QFETCH(QStringList, expected);
     QFETCH(bool, areSuggestions);
+    QFETCH(bool, asksForSuggestions);
 
     const LookupReply reply = lookup(query);
     QCOMPARE(described(reply), expected);
     QCOMPARE(reply.outcome, areSuggestions ? LookupOutcome::suggestions(query.trimmed())
                                            : LookupOutcome::noMatch());
-    // Keys that are no word ask for no suggestions at all.
-    const QStringList keys = searchKeys(QStringView(query).trimmed());
-    if (!spelling::isSuggestible(keys.front())) {
-        QVERIFY(!m_statements->contains(statements::suggestedEntries));
-    }
+    QCOMPARE(m_statements->contains(statements::suggestedEntries), asksForSuggestions);
 }
 
 QTEST_GUILESS_MAIN(FormsAndSuggestionsTest)

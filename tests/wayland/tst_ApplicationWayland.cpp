@@ -54,6 +54,9 @@ private:
     // Starts the application, on the session bus at `busAddress` where one is given, and waits
     // until it listens for the commands of later starts.
     [[nodiscard]] bool launch(const QString& busAddress = {});
+    // Opens a session bus that the application's user can reach, with the fake portal started
+    // with `portal` where that is given; false, after a skip or a failure, where it cannot.
+    [[nodiscard]] bool openPortalBus(const std::optional<QJsonObject>& portal);
     // Everything the application has logged so far.
     [[nodiscard]] QString applicationLog();
     [[nodiscard]] PanelState panelState();
@@ -110,6 +113,15 @@ bool ApplicationWaylandTest::launch(const QString& busAddress)
         qWarning().noquote() << applicationLog();
     }
     return listens;
+}
+
+bool ApplicationWaylandTest::openPortalBus(const std::optional<QJsonObject>& portal)
+{
+    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
+    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning()) {
+        return false;
+    }
+    return !portal || m_portalBus.startPortal(*portal);
 }
 
 QString ApplicationWaylandTest::applicationLog()
@@ -272,8 +284,7 @@ void ApplicationWaylandTest::terminationSignalExitsCleanly()
 
 void ApplicationWaylandTest::portalShortcutTogglesPanel()
 {
-    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
-    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning() || !m_portalBus.startPortal()) {
+    if (!openPortalBus(QJsonObject())) {
         return;
     }
     QVERIFY(launch(m_portalBus.bus->address()));
@@ -301,8 +312,7 @@ void ApplicationWaylandTest::portalShortcutTogglesPanel()
 
 void ApplicationWaylandTest::portalThatLeavesAndReturns()
 {
-    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
-    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning() || !m_portalBus.startPortal()) {
+    if (!openPortalBus(QJsonObject())) {
         return;
     }
     QVERIFY(launch(m_portalBus.bus->address()));
@@ -353,9 +363,7 @@ void ApplicationWaylandTest::portalFailureFallsBackToCommand()
     QFETCH(bool, portalRuns);
     QFETCH(QJsonObject, parameters);
     QFETCH(QString, reason);
-    m_portalBus.open(test::PrivateSessionBus::Access::everyLocalUser);
-    if (QTest::currentTestFailed() || !m_portalBus.bus->isRunning() ||
-        (portalRuns && !m_portalBus.startPortal(parameters))) {
+    if (!openPortalBus(portalRuns ? std::optional(parameters) : std::nullopt)) {
         return;
     }
     QVERIFY(launch(m_portalBus.bus->address()));
