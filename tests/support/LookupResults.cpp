@@ -40,4 +40,13 @@ LookupReply unavailableReply(const QString& reason)
     return {{}, LookupOutcome::unavailable(reason)};
 }
 
+QStringList resultIds(const LookupReply& reply)
+{
+    QStringList ids;
+    for (const LookupResult& result : reply.results) {
+        ids.append(result.id());
+    }
+    return ids;
+}
+
 } // namespace vellumora::test

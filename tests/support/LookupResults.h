@@ -17,6 +17,9 @@ namespace vellumora::test {
 // translations.
 [[nodiscard]] QList<LookupResult> numberedResults(int count, int translationCount);
 
+// The ids of a reply's results, in order ("de/Haus", "en/house").
+[[nodiscard]] QStringList resultIds(const LookupReply& reply);
+
 [[nodiscard]] LookupReply matchedReply(const QList<LookupResult>& results);
 [[nodiscard]] LookupReply noMatchReply();
 [[nodiscard]] LookupReply unavailableReply(const QString& reason);

@@ -1,6 +1,7 @@
 #include "core/DictionaryStore.h"
 #include "core/SearchKeys.h"
 #include "core/TranslationText.h"
+#include "tests/support/LookupResults.h"
 #include "tests/support/WaitForLookup.h"
 #include "tools/FrequencyTable.h"
 
@@ -14,15 +15,6 @@
 using namespace vellumora;
 
 namespace {
-
-QStringList ids(const LookupReply& reply)
-{
-    QStringList list;
-    for (const LookupResult& result : reply.results) {
-        list.append(result.id());
-    }
-    return list;
-}
 
 // An everyday word of one language and the first translations a bilingual reader accepts for
 // it, as a copy puts them on the clipboard.
@@ -346,7 +338,7 @@ void DefaultDictionaryTest::mainSenseComesFirst()
 
 void DefaultDictionaryTest::umlautTypedAsTwoLettersFindsIt()
 {
-    QVERIFY(ids(lookup(u"Mueller"_qs)).contains(u"de/Müller"_qs));
+    QVERIFY(test::resultIds(lookup(u"Mueller"_qs)).contains(u"de/Müller"_qs));
 }
 
 void DefaultDictionaryTest::sharpSAndCapitalsAgree()
@@ -354,13 +346,13 @@ void DefaultDictionaryTest::sharpSAndCapitalsAgree()
     const LookupReply written = lookup(u"Straße"_qs);
     const LookupReply shouted = lookup(u"STRASSE"_qs);
 
-    QVERIFY(ids(written).contains(u"de/Straße"_qs));
+    QVERIFY(test::resultIds(written).contains(u"de/Straße"_qs));
     QCOMPARE(shouted, written);
 }
 
 void DefaultDictionaryTest::everydayWordsLeadTheirPrefix()
 {
-    const QStringList found = ids(lookup(u"ha"_qs));
+    const QStringList found = test::resultIds(lookup(u"ha"_qs));
 
     for (const QString& word : {u"de/haben"_qs, u"de/halten"_qs, u"de/Hand"_qs, u"de/hart"_qs,
                                 u"de/Haus"_qs, u"en/have"_qs, u"en/hand"_qs}) {
@@ -374,7 +366,7 @@ void DefaultDictionaryTest::typoFindsSubstringMatches()
     const LookupReply reply = lookup(u"ebrauch"_qs);
 
     QVERIFY(m_statements->last().contains(u"LIKE"_qs));
-    QVERIFY(ids(reply).contains(u"de/Gebrauch"_qs));
+    QVERIFY(test::resultIds(reply).contains(u"de/Gebrauch"_qs));
 }
 
 void DefaultDictionaryTest::everydayWordsTranslateFirst()
@@ -426,7 +418,7 @@ void DefaultDictionaryTest::commonerLanguageComesFirst()
     QFETCH(QString, expectedFirstID);
     QFETCH(QString, expectedSecondID);
 
-    const QStringList found = ids(lookup(query));
+    const QStringList found = test::resultIds(lookup(query));
     QVERIFY(found.contains(expectedFirstID));
     QVERIFY(found.contains(expectedSecondID));
     QVERIFY2(found.indexOf(expectedFirstID) < found.indexOf(expectedSecondID),

@@ -2,6 +2,7 @@
 #include "core/SearchKeys.h"
 #include "core/TierStatements.h"
 #include "tests/support/WaitForLookup.h"
+#include "tests/tools/FixtureEntry.h"
 #include "tools/DictionaryWriter.h"
 
 #include <QTemporaryDir>
@@ -13,29 +14,22 @@ using namespace vellumora::dictionary;
 
 namespace {
 
-DictionaryEntry entry(Language language, const QString& headword, double score,
-                      const QStringList& forms = {})
-{
-    return {language, headword, foldKey(headword), {headword + QStringLiteral(" (t)")}, score,
-            0,        forms};
-}
-
 // "war" is an English headword and a form of two German ones; "gehen" has forms that begin as
 // it does; the LIKE characters stand in a headword and its form.
 std::vector<DictionaryEntry> fixtureEntries()
 {
     return {
-        entry(Language::german, u"sein"_qs, 9, {u"war"_qs, u"ist"_qs}),
-        entry(Language::english, u"war"_qs, 7),
-        entry(Language::german, u"wahren"_qs, 3, {u"war"_qs}),
-        entry(Language::german, u"gehen"_qs, 8,
-              {u"gehend"_qs, u"geht"_qs, u"gehst"_qs, u"gegangen"_qs, u"ging"_qs}),
-        entry(Language::german, u"Gehege"_qs, 4),
-        entry(Language::german, u"geheim"_qs, 5),
-        entry(Language::german, u"100%ig"_qs, 2, {u"100%igen"_qs}),
-        entry(Language::english, u"friend"_qs, 6),
-        entry(Language::german, u"Freund"_qs, 7),
-        entry(Language::english, u"accommodation"_qs, 3),
+        test::fixtureEntry(Language::german, u"sein"_qs, 9, {u"war"_qs, u"ist"_qs}),
+        test::fixtureEntry(Language::english, u"war"_qs, 7),
+        test::fixtureEntry(Language::german, u"wahren"_qs, 3, {u"war"_qs}),
+        test::fixtureEntry(Language::german, u"gehen"_qs, 8,
+                           {u"gehend"_qs, u"geht"_qs, u"gehst"_qs, u"gegangen"_qs, u"ging"_qs}),
+        test::fixtureEntry(Language::german, u"Gehege"_qs, 4),
+        test::fixtureEntry(Language::german, u"geheim"_qs, 5),
+        test::fixtureEntry(Language::german, u"100%ig"_qs, 2, {u"100%igen"_qs}),
+        test::fixtureEntry(Language::english, u"friend"_qs, 6),
+        test::fixtureEntry(Language::german, u"Freund"_qs, 7),
+        test::fixtureEntry(Language::english, u"accommodation"_qs, 3),
     };
 }
 

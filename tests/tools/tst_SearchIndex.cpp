@@ -2,8 +2,10 @@
 #include "core/SearchKeys.h"
 #include "core/TierStatements.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LookupResults.h"
 #include "tests/support/TierRows.h"
 #include "tests/support/WaitForLookup.h"
+#include "tests/tools/FixtureEntry.h"
 #include "tools/DictionaryWriter.h"
 
 #include <QFile>
@@ -18,11 +20,6 @@ namespace {
 
 constexpr int limit = 50;
 
-DictionaryEntry entry(Language language, const QString& headword, double score)
-{
-    return {language, headword, foldKey(headword), {headword + QStringLiteral(" (t)")}, score, 0};
-}
-
 // Headwords whose keys hold what LIKE patterns and full-text queries read as syntax, ties on
 // score and headword, and a prefix shared by more keys than a sort of them all would be worth.
 std::vector<DictionaryEntry> fixtureEntries()
@@ -36,17 +33,17 @@ std::vector<DictionaryEntry> fixtureEntries()
         u"\U0001D538lpha"_qs, u"ab"_qs,           u"abc"_qs,          u"x"_qs,
     };
     for (qsizetype i = 0; i < odd.size(); ++i) {
-        entries.push_back(entry(Language::german, odd[i], double(i % 5)));
+        entries.push_back(test::fixtureEntry(Language::german, odd[i], double(i % 5)));
     }
     // Tied on score and headword, in both languages.
-    entries.push_back(entry(Language::german, u"Tag"_qs, 3));
-    entries.push_back(entry(Language::english, u"tag"_qs, 3));
-    entries.push_back(entry(Language::english, u"Tag"_qs, 3));
+    entries.push_back(test::fixtureEntry(Language::german, u"Tag"_qs, 3));
+    entries.push_back(test::fixtureEntry(Language::english, u"tag"_qs, 3));
+    entries.push_back(test::fixtureEntry(Language::english, u"Tag"_qs, 3));
     // Enough keys beginning with "pre" for the store to read that prefix in score order (2,500).
     // Scores out of key order, some shared, so that score order and key order disagree; the
     // capitals make headword order and key order disagree among equal scores.
     for (int i = 0; i < 4200; ++i) {
-        entries.push_back(entry(
+        entries.push_back(test::fixtureEntry(
             i % 2 == 0 ? Language::german : Language::english,
             QString::fromLatin1(i % 3 == 0 ? "Pre%1" : "pre%1").arg(i, 4, 10, QLatin1Char('0')),
             double((i * 7919) % 601) / 10.0));
@@ -61,15 +58,6 @@ std::optional<SQLiteDatabase> open(const QString& path)
         return std::move(*database);
     }
     return std::nullopt;
-}
-
-QStringList ids(const LookupReply& reply)
-{
-    QStringList list;
-    for (const LookupResult& result : reply.results) {
-        list.append(result.id());
-    }
-    return list;
 }
 
 } // namespace
@@ -166,7 +154,7 @@ void SearchIndexTest::storeReadsThroughTheIndex()
     const std::optional<LookupReply> expected = test::waitForLookup(plain, query);
     const std::optional<LookupReply> actual = test::waitForLookup(indexed, query);
     QVERIFY(expected && actual);
-    QCOMPARE(ids(*actual), ids(*expected));
+    QCOMPARE(test::resultIds(*actual), test::resultIds(*expected));
     QVERIFY2(ran->contains(expectedStatement), qPrintable(ran->join(u"\n---\n"_qs)));
     QVERIFY(log.messages().empty());
 }
@@ -192,7 +180,7 @@ void SearchIndexTest::damagedIndexIsLoggedOnceAndLeftAlone()
     const std::optional<LookupReply> first = test::waitForLookup(store, u"e12"_qs);
     const std::optional<LookupReply> expected = test::waitForLookup(plain, u"e12"_qs);
     QVERIFY(first && expected);
-    QCOMPARE(ids(*first), ids(*expected));
+    QCOMPARE(test::resultIds(*first), test::resultIds(*expected));
     const QStringList lines = log.lines();
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(u"DictionaryStore|error|Lookup tier failed for 'e12': "_qs),
