@@ -6,7 +6,6 @@
 #include "ui/settings/HotKeyStatus.h"
 
 #include <QObject>
-#include <functional>
 #include <memory>
 
 namespace vellumora {

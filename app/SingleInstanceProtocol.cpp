@@ -54,6 +54,17 @@ bool takeField(QList<QByteArray>& fields, QByteArrayView key, QByteArray& value)
 
 } // namespace
 
+const char* requestedAction(Command command)
+{
+    switch (command) {
+    case Command::show: return "show the lookup panel";
+    case Command::toggle: return "show or hide the lookup panel";
+    case Command::settings: return "open the settings";
+    case Command::quit: break;
+    }
+    return "quit";
+}
+
 bool isCarriableValue(QByteArrayView value)
 {
     return !value.isEmpty() && value.size() < maximumRequestSize &&

@@ -13,6 +13,10 @@ enum class Command {
     quit,     // end, as SIGTERM does
 };
 
+// What `command` asks of the running instance, in the words of the log ("show the lookup
+// panel"), as the rest of a sentence such as "it was asked to …".
+[[nodiscard]] const char* requestedAction(Command command);
+
 // A command with what the desktop gave the start that sends it, so that the running instance may
 // take the keyboard for the user's action: the launcher's startup notification id
 // (DESKTOP_STARTUP_ID) and an activation token (XDG_ACTIVATION_TOKEN). Either may be empty.

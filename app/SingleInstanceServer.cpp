@@ -25,18 +25,11 @@ void drop(QLocalSocket* socket)
 
 void logReceived(Command command)
 {
-    switch (command) {
-    case Command::show:
-        logger.info("Another start of Vellumora asked to show the lookup panel.");
+    if (command == Command::quit) {
+        logger.info("Another start of Vellumora asked it to quit.");
         return;
-    case Command::toggle:
-        logger.info("Another start of Vellumora asked to show or hide the lookup panel.");
-        return;
-    case Command::settings:
-        logger.info("Another start of Vellumora asked to open the settings.");
-        return;
-    case Command::quit: logger.info("Another start of Vellumora asked it to quit."); return;
     }
+    logger.info("Another start of Vellumora asked to %{public}s.", requestedAction(command));
 }
 
 } // namespace

@@ -56,38 +56,31 @@ vellumora::single_instance::Command commandFor(vellumora::CommandLineAction acti
 // The log line when the running instance has acted on this start's request, and the start of
 // the sentence that says it could not be asked.
 struct ForwardingTexts {
-    const char* forwarded;
-    const char* failed;
+    QString forwarded;
+    QString failed;
 };
 
 ForwardingTexts forwardingTexts(vellumora::CommandLineAction action)
 {
-    using vellumora::CommandLineAction;
-    switch (action) {
-    case CommandLineAction::toggle:
-        return {"Vellumora is already running; it was asked to show or hide the lookup panel.",
-                "Vellumora could not show or hide the lookup panel"};
-    case CommandLineAction::show:
-        return {"Vellumora is already running; it was asked to show the lookup panel.",
-                "Vellumora could not show the lookup panel"};
-    case CommandLineAction::settings:
-        return {"Vellumora is already running; it was asked to open the settings.",
-                "Vellumora could not open the settings"};
-    case CommandLineAction::quit:
-        return {"The running Vellumora has quit.", "Vellumora could not be asked to quit"};
-    case CommandLineAction::start:
-    case CommandLineAction::help:
-    case CommandLineAction::version: break;
+    using vellumora::single_instance::Command;
+    const Command command = commandFor(action);
+    if (command == Command::quit) {
+        return {QStringLiteral("The running Vellumora has quit."),
+                QStringLiteral("Vellumora could not be asked to quit")};
     }
-    return {"Vellumora is already running; it was asked to show the lookup panel.",
-            "Vellumora did not start"};
+    const QString requested =
+        QString::fromLatin1(vellumora::single_instance::requestedAction(command));
+    return {QStringLiteral("Vellumora is already running; it was asked to %1.").arg(requested),
+            action == vellumora::CommandLineAction::start
+                ? QStringLiteral("Vellumora did not start")
+                : QStringLiteral("Vellumora could not %1").arg(requested)};
 }
 
 // Logs and prints why this start cannot do what it was asked; the exit status for that.
-int reportFailure(const char* failure, const QString& reason)
+int reportFailure(const QString& failure, const QString& reason)
 {
     logger.error("%{public}s: %{public}s.", failure, reason);
-    std::fprintf(stderr, "%s: %s.\n", failure, qPrintable(reason));
+    std::fprintf(stderr, "%s: %s.\n", qPrintable(failure), qPrintable(reason));
     return 1;
 }
 
@@ -154,7 +147,7 @@ int main(int argc, char** argv)
     const ForwardingTexts texts = forwardingTexts(commandLine.action);
     switch (instance.outcome) {
     case vellumora::single_instance::ClaimOutcome::forwarded:
-        logger.info(texts.forwarded);
+        logger.info("%{public}s", texts.forwarded);
         return 0;
     case vellumora::single_instance::ClaimOutcome::notRunning:
         logger.info("Vellumora is not running; there is nothing to quit.");

@@ -2,6 +2,7 @@
 
 #include "hotkey/HandlerList.h"
 
+#include <optional>
 #include <utility>
 
 namespace vellumora::wayland {
