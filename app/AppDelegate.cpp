@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "base/log/Log.h"
+#include "base/tasks/Sleep.h"
 #include "core/DictionaryStore.h"
-#include "core/LookupViewModel.h"
 #include "hotkey/HotKeyError.h"
-#include "platform/log/Log.h"
-#include "platform/tasks/Sleep.h"
+#include "lookup/LookupViewModel.h"
 #include "settings/AppSettings.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelRootView.h"

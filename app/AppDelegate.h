@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hotkey/HotKeyBinding.h"
-#include "hotkey/HotKeyService.h"
 #include "platform/desktop/DesktopServices.h"
+#include "shortcut/HotKeyService.h"
 #include "ui/settings/HotKeyStatus.h"
 
 #include <QObject>

@@ -1,10 +1,8 @@
 #include "app/DesktopSession.h"
 
-#include "platform/clipboard/ClipboardPasteboard.h"
-#include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/null/NullDesktopServices.h"
 #include "platform/wayland/WaylandDesktopServices.h"
 #include "platform/x11/X11DesktopServices.h"
-#include "platform/x11/X11HotKeyPlatform.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -28,15 +26,9 @@ DesktopServices chooseDesktopServices()
         services.shortcutOnlyWithX11Focus = true;
         return services;
     }
-    case DesktopSessionKind::other: break;
+    case DesktopSessionKind::other: return null::makeDesktopServices();
     }
-    DesktopServices services;
-    services.hotKeys = std::make_unique<X11HotKeyPlatform>();
-    services.pasteboard = std::make_unique<ClipboardPasteboard>();
-    services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
-    services.windowActivation = std::make_unique<ToolkitWindowActivation>();
-    services.launchFeedback = std::make_unique<NoLaunchFeedback>();
-    return services;
+    return null::makeDesktopServices();
 }
 
 } // namespace vellumora

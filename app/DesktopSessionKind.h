@@ -14,8 +14,8 @@ enum class DesktopSessionKind {
     // Qt's X platform on a Wayland session, through XWayland, as QT_QPA_PLATFORM=xcb asks: the
     // compositor passes keys to XWayland only while one of its windows has the focus.
     xwayland,
-    // Any other platform (offscreen, ...): the toolkit's services beside an X key grab, where an
-    // X display exists.
+    // Any other platform (offscreen, a framebuffer, ...): the toolkit's services and no global
+    // shortcut.
     other,
 };
 

@@ -1,7 +1,7 @@
 #include "app/SingleInstanceServer.h"
 
 #include "app/SingleInstancePeer.h"
-#include "platform/log/Log.h"
+#include "base/log/Log.h"
 
 #include <QLocalSocket>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "core/DictionaryStore.h"
 
+#include "base/log/Log.h"
+#include "base/resources/Resources.h"
 #include "core/SearchKeys.h"
 #include "core/SpellingNeighbours.h"
 #include "core/TextEquality.h"
 #include "core/TierStatements.h"
-#include "platform/log/Log.h"
-#include "platform/resources/Resources.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/tasks/SerialExecutor.h"
 #include "core/LookupService.h"
 #include "core/SQLiteDatabase.h"
-#include "platform/tasks/SerialExecutor.h"
 
 #include <QString>
 #include <functional>

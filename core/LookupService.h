@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/tasks/CallbackAwaiter.h"
+#include "base/tasks/Cancellation.h"
 #include "core/LookupOutcome.h"
-#include "platform/tasks/CallbackAwaiter.h"
-#include "platform/tasks/Cancellation.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hotkey/HotKeyPlatform.h"
 #include "platform/desktop/ClickAwayMonitor.h"
 #include "platform/desktop/FocusReturn.h"
+#include "platform/desktop/HotKeyPlatform.h"
 #include "platform/desktop/LaunchFeedback.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/WindowActivation.h"

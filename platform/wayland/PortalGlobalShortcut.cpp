@@ -1,6 +1,6 @@
 #include "platform/wayland/PortalGlobalShortcut.h"
 
-#include "platform/log/Log.h"
+#include "base/log/Log.h"
 #include "platform/wayland/PortalRequest.h"
 #include "platform/wayland/PortalShortcuts.h"
 #include "platform/wayland/PortalTrigger.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/tasks/Sleep.h"
 #include "hotkey/HotKeyBinding.h"
-#include "platform/tasks/Sleep.h"
 #include "platform/wayland/PortalFailure.h"
 
 #include <QDBusConnection>

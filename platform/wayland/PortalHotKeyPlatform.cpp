@@ -1,6 +1,6 @@
 #include "platform/wayland/PortalHotKeyPlatform.h"
 
-#include "hotkey/HandlerList.h"
+#include "platform/desktop/HandlerList.h"
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hotkey/HotKeyPlatform.h"
+#include "platform/desktop/HotKeyPlatform.h"
 #include "platform/wayland/PortalGlobalShortcut.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "platform/wayland/PortalRequest.h"
 
-#include "platform/log/Log.h"
+#include "base/log/Log.h"
 
 #include <QDBusArgument>
 #include <QDBusError>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/tasks/Cancellation.h"
-#include "platform/tasks/Sleep.h"
+#include "base/tasks/Cancellation.h"
+#include "base/tasks/Sleep.h"
 #include "platform/wayland/PortalFailure.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "platform/wayland/WaylandDesktopServices.h"
 
-#include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/desktop/ClipboardPasteboard.h"
 #include "platform/wayland/PortalHotKeyPlatform.h"
 #include "platform/wayland/TokenActivation.h"
 #include "vellumora/BuildInfo.h"

@@ -1,7 +1,7 @@
 #include "platform/x11/X11DesktopServices.h"
 
-#include "platform/clipboard/ClipboardPasteboard.h"
 #include "platform/desktop/ActivationLossMonitor.h"
+#include "platform/desktop/ClipboardPasteboard.h"
 #include "platform/x11/X11FocusReturn.h"
 #include "platform/x11/X11HotKeyPlatform.h"
 #include "platform/x11/X11RawButtonMonitor.h"

@@ -1,8 +1,8 @@
 #include "platform/x11/X11HotKeyPlatform.h"
 
-#include "hotkey/HandlerList.h"
+#include "base/log/Log.h"
 #include "hotkey/KeyTable.h"
-#include "platform/log/Log.h"
+#include "platform/desktop/HandlerList.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyGrab.h"
 #include "platform/x11/X11Modifiers.h"

@@ -1,6 +1,6 @@
 #include "hotkey/HotKeyError.h"
-#include "hotkey/HotKeyService.h"
 #include "platform/x11/X11HotKeyPlatform.h"
+#include "shortcut/HotKeyService.h"
 
 #include <QTest>
 #include <optional>

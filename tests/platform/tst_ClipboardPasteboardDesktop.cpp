@@ -1,4 +1,4 @@
-#include "platform/clipboard/ClipboardPasteboard.h"
+#include "platform/desktop/ClipboardPasteboard.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QGuiApplication>

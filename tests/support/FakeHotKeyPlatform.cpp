@@ -1,6 +1,6 @@
 #include "tests/support/FakeHotKeyPlatform.h"
 
-#include "hotkey/HandlerList.h"
+#include "platform/desktop/HandlerList.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/log/Log.h"
+#include "base/log/Log.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LookupViewModel.h"
+#include "lookup/LookupViewModel.h"
 #include "tests/support/FakeLookupService.h"
 #include "tests/support/FakePasteboard.h"
 #include "tests/support/ManualClock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tasks/Sleep.h"
+#include "base/tasks/Sleep.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "tests/support/WaitForLookup.h"
 
-#include "platform/tasks/MainThread.h"
+#include "base/tasks/MainThread.h"
 
 #include <QTest>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ui/panel/EmptyStateView.h"
 
-#include "core/LookupViewModel.h"
+#include "lookup/LookupViewModel.h"
 #include "ui/panel/PanelIcons.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/TextLines.h"

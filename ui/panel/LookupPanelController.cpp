@@ -1,6 +1,6 @@
 #include "ui/panel/LookupPanelController.h"
 
-#include "platform/tasks/MainThread.h"
+#include "base/tasks/MainThread.h"
 #include "ui/panel/LookupPanel.h"
 #include "ui/panel/PanelMetrics.h"
 #include "ui/panel/SystemScreens.h"

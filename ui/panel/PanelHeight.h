@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/LookupResult.h"
-#include "core/Phase.h"
+#include "lookup/Phase.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "ui/panel/PanelRootView.h"
 
-#include "core/LookupViewModel.h"
+#include "lookup/LookupViewModel.h"
 #include "ui/panel/EmptyStateView.h"
 #include "ui/panel/GearButton.h"
 #include "ui/panel/PanelHeight.h"

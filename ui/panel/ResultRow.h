@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CopyTarget.h"
 #include "core/LookupResult.h"
+#include "lookup/CopyTarget.h"
 
 #include <QFontMetricsF>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "ui/panel/ResultsList.h"
 
-#include "core/LookupViewModel.h"
+#include "lookup/LookupViewModel.h"
 #include "ui/panel/ResultRowDelegate.h"
 #include "ui/panel/ResultsModel.h"
 

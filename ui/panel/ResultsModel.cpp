@@ -1,6 +1,6 @@
 #include "ui/panel/ResultsModel.h"
 
-#include "core/LookupViewModel.h"
+#include "lookup/LookupViewModel.h"
 
 namespace vellumora::panel {
 

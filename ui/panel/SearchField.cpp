@@ -1,6 +1,6 @@
 #include "ui/panel/SearchField.h"
 
-#include "core/LookupViewModel.h"
+#include "lookup/LookupViewModel.h"
 #include "ui/panel/PanelStyle.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/settings/ApplicationInfo.h"
 
-#include "platform/resources/Resources.h"
+#include "base/resources/Resources.h"
 
 #include <QFile>
 #include <QJsonDocument>

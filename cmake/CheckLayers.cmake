@@ -1,0 +1,58 @@
+# Fails when a file includes a header of a layer it may not use (see Layers.cmake).
+# Usage: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "Give the tree to check as -DSOURCE_DIR=<folder>.")
+endif()
+include("${CMAKE_CURRENT_LIST_DIR}/Layers.cmake")
+
+# The layer that `path` (relative to the tree) belongs to: the longest layer name it starts with,
+# so that platform/x11/... is platform/x11 and not some layer called platform.
+function(vellumora_layer_of path out)
+    set(best "")
+    foreach(layer IN LISTS VELLUMORA_LAYERS)
+        string(LENGTH "${layer}" length)
+        string(FIND "${path}" "${layer}/" position)
+        if(position EQUAL 0)
+            string(LENGTH "${best}" bestLength)
+            if(length GREATER bestLength)
+                set(best "${layer}")
+            endif()
+        endif()
+    endforeach()
+    set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(violations "")
+set(checkedFiles 0)
+foreach(layer IN LISTS VELLUMORA_LAYERS)
+    file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
+        "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+    foreach(file IN LISTS files)
+        vellumora_layer_of("${file}" ownLayer)
+        if(NOT ownLayer STREQUAL layer)
+            continue() # a deeper layer's file, checked under that layer
+        endif()
+        math(EXPR checkedFiles "${checkedFiles} + 1")
+        file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+            vellumora_layer_of("${header}" headerLayer)
+            if(headerLayer STREQUAL "" OR headerLayer STREQUAL layer)
+                continue() # generated headers (vellumora/...) and the layer's own
+            endif()
+            if(NOT headerLayer IN_LIST VELLUMORA_LAYER_${layer}_MAY_INCLUDE)
+                list(APPEND violations "${file} includes ${header}: ${layer} may not use ${headerLayer}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(checkedFiles EQUAL 0)
+    message(FATAL_ERROR "No source files found under ${SOURCE_DIR}.")
+endif()
+if(violations)
+    list(JOIN violations "\n  " text)
+    message(FATAL_ERROR "Includes that run against the layers (cmake/Layers.cmake):\n  ${text}")
+endif()
+message(STATUS "${checkedFiles} files include only the layers below them.")

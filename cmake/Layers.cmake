@@ -1,0 +1,35 @@
+# The layers of the code, bottom to top, and what each may include besides itself. A folder's
+# includes run only downward, so that a layer can be read, built and tested without those above
+# it. CheckLayers.cmake holds every include line of the tree against this table.
+set(VELLUMORA_LAYERS
+    base
+    core
+    hotkey
+    platform/desktop
+    platform/null
+    platform/x11
+    platform/wayland
+    shortcut
+    lookup
+    settings
+    ui
+    app
+    tools
+    bench)
+
+set(VELLUMORA_LAYER_base_MAY_INCLUDE "")
+set(VELLUMORA_LAYER_core_MAY_INCLUDE base)
+set(VELLUMORA_LAYER_hotkey_MAY_INCLUDE base)
+set(VELLUMORA_LAYER_platform/desktop_MAY_INCLUDE base hotkey)
+set(VELLUMORA_LAYER_platform/null_MAY_INCLUDE base hotkey platform/desktop)
+set(VELLUMORA_LAYER_platform/x11_MAY_INCLUDE base hotkey platform/desktop)
+set(VELLUMORA_LAYER_platform/wayland_MAY_INCLUDE base hotkey platform/desktop)
+set(VELLUMORA_LAYER_shortcut_MAY_INCLUDE base hotkey platform/desktop)
+set(VELLUMORA_LAYER_lookup_MAY_INCLUDE base core platform/desktop)
+set(VELLUMORA_LAYER_settings_MAY_INCLUDE base hotkey)
+set(VELLUMORA_LAYER_ui_MAY_INCLUDE base core hotkey platform/desktop shortcut lookup settings)
+set(VELLUMORA_LAYER_app_MAY_INCLUDE
+    base core hotkey platform/desktop platform/null platform/x11 platform/wayland shortcut lookup
+    settings ui)
+set(VELLUMORA_LAYER_tools_MAY_INCLUDE base core)
+set(VELLUMORA_LAYER_bench_MAY_INCLUDE base core)

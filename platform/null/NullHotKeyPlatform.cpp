@@ -1,0 +1,30 @@
+#include "platform/null/NullHotKeyPlatform.h"
+
+namespace vellumora::null {
+
+HotKeyPlatform::Registration NullHotKeyPlatform::installPressHandler(PressHandler /*handler*/)
+{
+    return Registration({});
+}
+
+HotKeyPlatform::Registration NullHotKeyPlatform::registerHotKey(std::uint32_t /*keyCode*/,
+                                                                std::uint32_t /*modifiers*/,
+                                                                HotKeyID /*id*/,
+                                                                OutcomeHandler onOutcome)
+{
+    onOutcome(noGlobalShortcuts);
+    return Registration({});
+}
+
+QString NullHotKeyPlatform::describeRefusal(Status /*status*/) const
+{
+    return QStringLiteral("cannot be had: this desktop session offers no known way to register a "
+                          "global shortcut");
+}
+
+bool NullHotKeyPlatform::refusesEveryCombination(Status /*status*/) const
+{
+    return true;
+}
+
+} // namespace vellumora::null

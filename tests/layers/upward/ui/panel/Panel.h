@@ -1,0 +1,4 @@
+#pragma once
+
+// The panel may use the dictionary below it.
+#include "core/Store.h"
