@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -83,44 +82,59 @@ std::optional<QString> runtimeDirectory()
 Claim claim(const InstanceLocation& location, const Request& request, const Timeouts& timeouts)
 {
     // Without the lock two starts at once could both find no instance and both listen.
-    QLockFile lock(location.lockPath);
+    auto lock = std::make_unique<QLockFile>(location.lockPath);
     // Only a lock whose process is gone is stale, however long a start takes.
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(static_cast<int>(timeouts.lock.count()))) {
-        const QLockFile::LockError error = lock.error();
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(static_cast<int>(timeouts.lock.count()))) {
+        const QLockFile::LockError error = lock->error();
         return {error == QLockFile::LockFailedError ? ClaimOutcome::failed
                                                     : ClaimOutcome::standalone,
-                nullptr, lockFailure(error)};
+                nullptr,
+                lockFailure(error),
+                {}};
     }
 
     switch (forwardRequest(location.socketPath, request, timeouts.answer)) {
-    case ForwardResult::acknowledged: return {ClaimOutcome::forwarded, nullptr, {}};
+    case ForwardResult::acknowledged: return {ClaimOutcome::forwarded, nullptr, {}, {}};
     case ForwardResult::noAnswer:
-        return {ClaimOutcome::failed, nullptr,
+        return {ClaimOutcome::failed,
+                nullptr,
                 QStringLiteral("a running Vellumora holds %1 but did not answer")
-                    .arg(location.socketPath)};
+                    .arg(location.socketPath),
+                {}};
     case ForwardResult::unreachable:
-        return {ClaimOutcome::failed, nullptr,
+        return {ClaimOutcome::failed,
+                nullptr,
                 QStringLiteral("%1 cannot be reached or belongs to another user")
-                    .arg(location.socketPath)};
+                    .arg(location.socketPath),
+                {}};
     case ForwardResult::notEnded:
-        return {ClaimOutcome::failed, nullptr,
-                QStringLiteral("the running Vellumora was asked to quit but did not end in time")};
+        return {ClaimOutcome::failed,
+                nullptr,
+                QStringLiteral("the running Vellumora was asked to quit but did not end in time"),
+                {}};
     case ForwardResult::noInstance: break;
     }
     if (request.command == Command::quit) {
-        return {ClaimOutcome::notRunning, nullptr, {}};
+        return {ClaimOutcome::notRunning, nullptr, {}, {}};
     }
+    return {
+        ClaimOutcome::vacant, nullptr, {}, {std::move(lock), location.socketPath, timeouts.read}};
+}
 
+Claim occupy(Vacancy vacancy)
+{
     // What is left at the path belongs to a process that died without closing it.
-    QLocalServer::removeServer(location.socketPath);
-    auto server = std::make_unique<SingleInstanceServer>(timeouts.read);
-    if (!server->listen(location.socketPath)) {
-        return {ClaimOutcome::standalone, nullptr,
+    QLocalServer::removeServer(vacancy.socketPath);
+    auto server = std::make_unique<SingleInstanceServer>(vacancy.readTimeout);
+    if (!server->listen(vacancy.socketPath)) {
+        return {ClaimOutcome::standalone,
+                nullptr,
                 QStringLiteral("cannot listen at %1: %2")
-                    .arg(location.socketPath, server->errorString())};
+                    .arg(vacancy.socketPath, server->errorString()),
+                {}};
     }
-    return {ClaimOutcome::primary, std::move(server), {}};
+    return {ClaimOutcome::primary, std::move(server), {}, {}};
 }
 
 } // namespace vellumora::single_instance

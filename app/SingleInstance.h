@@ -3,6 +3,7 @@
 #include "app/SingleInstanceProtocol.h"
 #include "app/SingleInstanceServer.h"
 
+#include <QLockFile>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -39,6 +40,9 @@ struct Timeouts {
 };
 
 enum class ClaimOutcome {
+    // No instance runs: this start holds the lock and becomes the instance once it listens
+    // (`occupy`), which needs the application's event loop.
+    vacant,
     // This process is the instance: `server` listens, and the start goes on.
     primary,
     // Another instance runs and has acted on the request: this start ends, successfully.
@@ -52,16 +56,30 @@ enum class ClaimOutcome {
     notRunning,
 };
 
+// The place a vacant claim keeps for this start: while `lock` is held no other start becomes
+// the instance, and a start that gives up (no display after all) frees it by dropping it.
+struct Vacancy {
+    std::unique_ptr<QLockFile> lock;
+    QString socketPath;
+    std::chrono::milliseconds readTimeout{};
+};
+
 struct Claim {
     ClaimOutcome outcome = ClaimOutcome::standalone;
     std::unique_ptr<SingleInstanceServer> server; // for `primary` only
     QString reason;                               // for `failed` and `standalone`
+    Vacancy vacancy;                              // for `vacant` only
 };
 
 // Decides, under the lock, whether this start is the instance: forwards `request` to a running
-// instance, or else removes a socket left by a process that died and listens in its place. A
-// request to quit never makes this start the instance.
+// instance, or else keeps the place (`vacant`). It needs neither the display nor an application
+// object, so that a command for the running instance answers before any graphical connection
+// is made. A request to quit never makes this start the instance.
 [[nodiscard]] Claim claim(const InstanceLocation& location, const Request& request,
                           const Timeouts& timeouts = {});
+
+// Makes a vacant claim's start the instance: removes a socket left by a process that died and
+// listens in its place, then lets go of the lock.
+[[nodiscard]] Claim occupy(Vacancy vacancy);
 
 } // namespace vellumora::single_instance

@@ -16,6 +16,7 @@
 #include <QSystemTrayIcon>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,8 +28,10 @@ vellumora::single_instance::Claim claimInstance(const vellumora::single_instance
     namespace single_instance = vellumora::single_instance;
     const std::optional<QString> directory = single_instance::runtimeDirectory();
     if (!directory) {
-        return {single_instance::ClaimOutcome::standalone, nullptr,
-                QStringLiteral("there is no private runtime folder for the socket")};
+        return {single_instance::ClaimOutcome::standalone,
+                nullptr,
+                QStringLiteral("there is no private runtime folder for the socket"),
+                {}};
     }
     return single_instance::claim(single_instance::instanceLocation(*directory, qgetenv("DISPLAY"),
                                                                     qgetenv("WAYLAND_DISPLAY")),
@@ -121,7 +124,7 @@ int main(int argc, char** argv)
     default: break;
     }
     // The toolkit would abort with a message about platform plugins; say what is missing. A
-    // named Wayland display is the toolkit's to reach.
+    // named Wayland display is the toolkit's to reach; reaching an X server costs little.
     if (!vellumora::waylandDisplayIsNamed() && !vellumora::x11::displayIsReachable()) {
         std::fputs("Vellumora needs a graphical desktop session, but no X display could be "
                    "opened (DISPLAY is unset or its server is not reachable).\n",
@@ -133,16 +136,8 @@ int main(int argc, char** argv)
                                                       qgetenv("DESKTOP_STARTUP_ID"),
                                                       qgetenv("XDG_ACTIVATION_TOKEN")};
 
-    QApplication application(argc, argv);
-    // An accessory application: no main window, and hiding the panel must not end the run.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // A Wayland desktop finds the launcher entry, its name and icon, by the windows' app id, and
-    // the portal knows the application by the same id.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(vellumora::build::bundleIdentifier));
-    vellumora::PlatformKeyNameTranslator keyNames;
-    QApplication::installTranslator(&keyNames);
-
-    // Before anything grabs the shortcut: a second start only asks the first to act.
+    // Before the toolkit connects to the display, which some compositors make costly: a command
+    // for the running instance is answered without it. And before anything grabs the shortcut.
     vellumora::single_instance::Claim instance = claimInstance(request);
     const ForwardingTexts texts = forwardingTexts(commandLine.action);
     switch (instance.outcome) {
@@ -160,13 +155,29 @@ int main(int argc, char** argv)
         if (request.command == vellumora::single_instance::Command::quit) {
             return reportFailure(texts.failed, instance.reason);
         }
+        break;
+    case vellumora::single_instance::ClaimOutcome::vacant:
+    case vellumora::single_instance::ClaimOutcome::primary: break;
+    }
+
+    QApplication application(argc, argv);
+    // An accessory application: no main window, and hiding the panel must not end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A Wayland desktop finds the launcher entry, its name and icon, by the windows' app id, and
+    // the portal knows the application by the same id.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(vellumora::build::bundleIdentifier));
+    vellumora::PlatformKeyNameTranslator keyNames;
+    QApplication::installTranslator(&keyNames);
+
+    if (instance.outcome == vellumora::single_instance::ClaimOutcome::vacant) {
+        instance = vellumora::single_instance::occupy(std::move(instance.vacancy));
+    }
+    if (instance.outcome == vellumora::single_instance::ClaimOutcome::standalone) {
         // Better one instance too many than none the user can reach.
         logger.error("Starting without the check for a running Vellumora: %{public}s.",
                      instance.reason);
         std::fprintf(stderr, "Starting without the check for a running Vellumora: %s.\n",
                      qPrintable(instance.reason));
-        break;
-    case vellumora::single_instance::ClaimOutcome::primary: break;
     }
 
     const vellumora::TerminationSignals terminationSignals;

@@ -46,6 +46,16 @@ std::optional<ForwardResult> forwardFromAnotherThread(const QString& socketPath,
     return result.get();
 }
 
+// Both steps of a start that finds no instance, as the application takes them.
+Claim claimNow(const InstanceLocation& location, const Request& request, const Timeouts& timeouts)
+{
+    Claim claimed = claim(location, request, timeouts);
+    if (claimed.outcome != ClaimOutcome::vacant) {
+        return claimed;
+    }
+    return occupy(std::move(claimed.vacancy));
+}
+
 // A socket file with no listener behind it, as a process killed while it listened leaves.
 bool leaveStaleSocket(const QString& path)
 {
@@ -105,6 +115,7 @@ private slots:
     void closedInstanceLeavesNoSocket();
     void silentInstanceFailsTheStartAndKeepsItsSocket();
     void startDecidingElsewhereFailsThisStart();
+    void vacantStartHoldsThePlaceUntilItListensOrGivesUp();
     void nothingListeningIsNoInstance();
     void badClientIsDroppedAndLogged_data();
     void badClientIsDroppedAndLogged();
@@ -182,14 +193,14 @@ void SingleInstanceTest::secondStartIsForwardedWithItsRequest_data()
 void SingleInstanceTest::secondStartIsForwardedWithItsRequest()
 {
     QFETCH(Request, request);
-    const Claim first = claim(location(), {}, patient);
+    const Claim first = claimNow(location(), {}, patient);
     QCOMPARE(first.outcome, ClaimOutcome::primary);
     QVERIFY(first.server);
     std::vector<Request> received;
     first.server->setOnRequest([&](const Request& sent) { received.push_back(sent); });
 
     std::future<Claim> second = std::async(
-        std::launch::async, [this, request] { return claim(location(), request, patient); });
+        std::launch::async, [this, request] { return claimNow(location(), request, patient); });
     QVERIFY(QTest::qWaitFor([&] { return second.wait_for(0s) == std::future_status::ready; },
                             waitMilliseconds));
     const Claim secondClaim = second.get();
@@ -201,13 +212,13 @@ void SingleInstanceTest::secondStartIsForwardedWithItsRequest()
 
 void SingleInstanceTest::quitIsAcknowledgedOnceTheInstanceHasEnded()
 {
-    Claim first = claim(location(), {}, patient);
+    Claim first = claimNow(location(), {}, patient);
     QCOMPARE(first.outcome, ClaimOutcome::primary);
     bool asked = false;
     first.server->setOnRequest([&](const Request& sent) { asked = sent.command == Command::quit; });
 
     std::future<Claim> quitting = std::async(std::launch::async, [this] {
-        return claim(location(), Request{Command::quit, {}, {}}, patient);
+        return claimNow(location(), Request{Command::quit, {}, {}}, patient);
     });
     QVERIFY(QTest::qWaitFor([&] { return asked; }, waitMilliseconds));
     // Acknowledged, but still running: the start that asked goes on waiting.
@@ -223,7 +234,7 @@ void SingleInstanceTest::quitWithoutInstanceStartsNone()
 {
     QVERIFY(leaveStaleSocket(location().socketPath));
 
-    const Claim claimed = claim(location(), Request{Command::quit, {}, {}}, patient);
+    const Claim claimed = claimNow(location(), Request{Command::quit, {}, {}}, patient);
 
     QCOMPARE(claimed.outcome, ClaimOutcome::notRunning);
     QVERIFY(!claimed.server);
@@ -232,7 +243,7 @@ void SingleInstanceTest::quitWithoutInstanceStartsNone()
 
 void SingleInstanceTest::socketIsForThisUserOnly()
 {
-    const Claim first = claim(location(), {}, patient);
+    const Claim first = claimNow(location(), {}, patient);
     QCOMPARE(first.outcome, ClaimOutcome::primary);
 
     struct stat status {};
@@ -247,7 +258,7 @@ void SingleInstanceTest::staleSocketIsTakenOver()
     QVERIFY(leaveStaleSocket(location().socketPath));
     QVERIFY(QFileInfo::exists(location().socketPath));
 
-    const Claim taken = claim(location(), {}, patient);
+    const Claim taken = claimNow(location(), {}, patient);
     QCOMPARE(taken.outcome, ClaimOutcome::primary);
     // And it answers in the dead one's place.
     QCOMPARE(forwardFromAnotherThread(location().socketPath, {}), ForwardResult::acknowledged);
@@ -255,12 +266,12 @@ void SingleInstanceTest::staleSocketIsTakenOver()
 
 void SingleInstanceTest::closedInstanceLeavesNoSocket()
 {
-    Claim first = claim(location(), {}, patient);
+    Claim first = claimNow(location(), {}, patient);
     QCOMPARE(first.outcome, ClaimOutcome::primary);
     first.server.reset();
 
     QVERIFY(!QFileInfo::exists(location().socketPath));
-    QCOMPARE(claim(location(), {}, patient).outcome, ClaimOutcome::primary);
+    QCOMPARE(claimNow(location(), {}, patient).outcome, ClaimOutcome::primary);
 }
 
 void SingleInstanceTest::silentInstanceFailsTheStartAndKeepsItsSocket()
@@ -269,7 +280,7 @@ void SingleInstanceTest::silentInstanceFailsTheStartAndKeepsItsSocket()
     QVERIFY(hung.isListening());
 
     // No time to wait: the listener never answers anyway.
-    const Claim claimed = claim(location(), {}, {patient.lock, 0ms, patient.read});
+    const Claim claimed = claimNow(location(), {}, {patient.lock, 0ms, patient.read});
 
     QCOMPARE(claimed.outcome, ClaimOutcome::failed);
     QVERIFY(!claimed.server);
@@ -282,12 +293,30 @@ void SingleInstanceTest::startDecidingElsewhereFailsThisStart()
     QLockFile otherStart(location().lockPath);
     QVERIFY(otherStart.tryLock(0));
 
-    const Claim claimed = claim(location(), {}, {0ms, patient.answer, patient.read});
+    const Claim claimed = claimNow(location(), {}, {0ms, patient.answer, patient.read});
     QCOMPARE(claimed.outcome, ClaimOutcome::failed);
     QVERIFY(!QFileInfo::exists(location().socketPath));
 
     otherStart.unlock();
-    QCOMPARE(claim(location(), {}, patient).outcome, ClaimOutcome::primary);
+    QCOMPARE(claimNow(location(), {}, patient).outcome, ClaimOutcome::primary);
+}
+
+void SingleInstanceTest::vacantStartHoldsThePlaceUntilItListensOrGivesUp()
+{
+    // A start that finds no display after all gives up its place.
+    QCOMPARE(claim(location(), {}, patient).outcome, ClaimOutcome::vacant);
+
+    Claim first = claim(location(), {}, patient);
+    QCOMPARE(first.outcome, ClaimOutcome::vacant);
+    QVERIFY(!QFileInfo::exists(location().socketPath));
+    // While the first connects to its display, another start neither listens nor finds an
+    // instance: it waits for the lock, and here it has no time to.
+    const Claim meanwhile = claim(location(), {}, {0ms, patient.answer, patient.read});
+    QCOMPARE(meanwhile.outcome, ClaimOutcome::failed);
+
+    const Claim occupied = occupy(std::move(first.vacancy));
+    QCOMPARE(occupied.outcome, ClaimOutcome::primary);
+    QCOMPARE(forwardFromAnotherThread(location().socketPath, {}), ForwardResult::acknowledged);
 }
 
 void SingleInstanceTest::nothingListeningIsNoInstance()
@@ -327,7 +356,7 @@ void SingleInstanceTest::badClientIsDroppedAndLogged()
     QFETCH(std::chrono::milliseconds, readTimeout);
     QFETCH(QString, logLine);
     const test::LogCapture log;
-    const Claim first = claim(location(), {}, {patient.lock, patient.answer, readTimeout});
+    const Claim first = claimNow(location(), {}, {patient.lock, patient.answer, readTimeout});
     QCOMPARE(first.outcome, ClaimOutcome::primary);
     int shown = 0;
     first.server->setOnRequest([&](const Request&) { ++shown; });
