@@ -2,7 +2,6 @@
 
 #include "base/log/Log.h"
 #include "platform/wayland/PortalRequest.h"
-#include "platform/wayland/PortalShortcuts.h"
 #include "platform/wayland/PortalTrigger.h"
 
 #include <QDBusArgument>
@@ -55,6 +54,16 @@ QString triggerDescriptionOf(const PortalShortcut& shortcut)
 {
     return stringProperty(shortcut.properties, QStringLiteral("trigger_description"))
         .value_or(QString());
+}
+
+// The session's handle token, the same at every start: some desktops name the shortcut's
+// registration after it, and a new name per start would leave a registration behind each time,
+// the oldest of them keeping the keys.
+QString sessionTokenFor(const QString& applicationId)
+{
+    static const QRegularExpression notInToken(QStringLiteral("[^A-Za-z0-9_]"));
+    QString token = applicationId.isEmpty() ? QStringLiteral("vellumora") : applicationId;
+    return token.replace(notInToken, QStringLiteral("_"));
 }
 
 // Lets go of a call or request under way: should its answer still come, it reaches nobody.
@@ -182,7 +191,12 @@ void PortalGlobalShortcut::onRegistered(QDBusPendingCallWatcher* watcher)
 
 void PortalGlobalShortcut::createSession()
 {
-    const QVariantMap options{{QStringLiteral("session_handle_token"), newHandleToken()}};
+    // The list goes with the session as well as with the bind: some portals register only the
+    // shortcuts the session was created with, and those that follow the interface ignore it.
+    const QVariantMap options{
+        {QStringLiteral("session_handle_token"), sessionTokenFor(m_settings.applicationId)},
+        {QStringLiteral("shortcuts"), QVariant::fromValue(requestedShortcuts())}};
+    m_sessionRequested = true;
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("CreateSession"), {}, options,
                             m_settings.responseTimeout, m_settings.sleep, this),
           &PortalGlobalShortcut::onSessionCreated);
@@ -204,20 +218,25 @@ void PortalGlobalShortcut::onSessionCreated(const QVariantMap& results)
     bindShortcut();
 }
 
-void PortalGlobalShortcut::bindShortcut()
+QList<PortalShortcut> PortalGlobalShortcut::requestedShortcuts() const
 {
     PortalShortcut shortcut{m_settings.shortcutId,
                             {{QStringLiteral("description"), m_settings.description}}};
-    const std::optional<QString> trigger = portalTrigger(*m_binding);
-    if (trigger) {
+    if (const std::optional<QString> trigger = portalTrigger(*m_binding)) {
         shortcut.properties.insert(QStringLiteral("preferred_trigger"), *trigger);
-    } else {
+    }
+    return {shortcut};
+}
+
+void PortalGlobalShortcut::bindShortcut()
+{
+    if (!portalTrigger(*m_binding)) {
         logger.error("The shortcut %s has no portal notation; the desktop will ask for one.",
                      m_binding->displayString());
     }
     const QVariantList arguments{
         QVariant::fromValue(QDBusObjectPath(m_sessionPath)),
-        QVariant::fromValue(QList<PortalShortcut>{shortcut}),
+        QVariant::fromValue(requestedShortcuts()),
         QString(), // no parent window: the application has none open when it starts
     };
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("BindShortcuts"), arguments,
@@ -381,18 +400,28 @@ void PortalGlobalShortcut::onSessionClosed()
     logger.error("The desktop portal ended the shortcut's session.");
     watchSessionClosed(false);
     m_sessionPath.clear();
+    m_sessionRequested = false;
     fail(PortalFailure::refused);
 }
 
 void PortalGlobalShortcut::dropSession(bool closeAtPortal)
 {
-    if (m_sessionPath.isEmpty()) {
+    // A session asked for whose answer never came may still exist under the one handle that
+    // every session of the application uses, and would stand in the way of the next.
+    const QString path =
+        m_sessionPath.isEmpty() && m_sessionRequested
+            ? sessionPathFor(m_bus.baseService(), sessionTokenFor(m_settings.applicationId))
+            : m_sessionPath;
+    m_sessionRequested = false;
+    if (path.isEmpty()) {
         return;
     }
-    watchSessionClosed(false);
+    if (!m_sessionPath.isEmpty()) {
+        watchSessionClosed(false);
+    }
     if (closeAtPortal) {
         QDBusMessage close = QDBusMessage::createMethodCall(
-            QLatin1String(portalService), m_sessionPath, sessionInterface, QStringLiteral("Close"));
+            QLatin1String(portalService), path, sessionInterface, QStringLiteral("Close"));
         close.setAutoStartService(false);
         m_bus.send(close);
     }

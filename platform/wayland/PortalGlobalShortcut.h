@@ -3,10 +3,12 @@
 #include "base/tasks/Sleep.h"
 #include "hotkey/HotKeyBinding.h"
 #include "platform/wayland/PortalFailure.h"
+#include "platform/wayland/PortalShortcuts.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -118,6 +120,8 @@ private:
     void onRegistered(QDBusPendingCallWatcher* watcher);
     void createSession();
     void onSessionCreated(const QVariantMap& results);
+    // The one shortcut, with the binding as its preferred trigger where the portal can say it.
+    [[nodiscard]] QList<PortalShortcut> requestedShortcuts() const;
     void bindShortcut();
     void onShortcutBound(const QVariantMap& results);
     void onRequestFailed(PortalFailure failure);
@@ -138,6 +142,8 @@ private:
     std::optional<PortalFailure> m_failure;
     QString m_triggerDescription;
     QString m_sessionPath;
+    // A session was asked for and not closed since, whether or not its answer came.
+    bool m_sessionRequested = false;
     // Registered with the portal instance now on the bus; a new instance forgets it.
     bool m_registered = false;
     // The call or request under way, if any; abandoned ones are deleted with their answers.

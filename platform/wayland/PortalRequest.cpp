@@ -19,19 +19,24 @@ const log::Logger logger("DesktopPortal");
 
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-// Where the portal puts the request of a call by `uniqueName` with `token`: the unique name
-// without its leading ':' and with '_' for each '.'.
-QString requestPathFor(const QString& uniqueName, const QString& token)
+// Where the portal puts an object of `kind` ("request", "session") made for `uniqueName` with
+// `token`: the unique name without its leading ':' and with '_' for each '.'.
+QString handlePathFor(QLatin1StringView kind, const QString& uniqueName, const QString& token)
 {
     QString sender = uniqueName;
     if (sender.startsWith(QLatin1Char(':'))) {
         sender.remove(0, 1);
     }
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return QStringLiteral("%1/request/%2/%3").arg(QLatin1String(portalPath), sender, token);
+    return QStringLiteral("%1/%2/%3/%4").arg(QLatin1String(portalPath), kind, sender, token);
 }
 
 } // namespace
+
+QString sessionPathFor(const QString& uniqueName, const QString& token)
+{
+    return handlePathFor(QLatin1StringView("session"), uniqueName, token);
+}
 
 QString newHandleToken()
 {
@@ -65,7 +70,7 @@ PortalRequest::PortalRequest(QDBusConnection bus, const QString& interface, cons
     , m_timeout(timeout)
 {
     const QString token = newHandleToken();
-    subscribe(requestPathFor(m_bus.baseService(), token));
+    subscribe(handlePathFor(QLatin1StringView("request"), m_bus.baseService(), token));
     options.insert(QStringLiteral("handle_token"), token);
 
     QDBusMessage call = QDBusMessage::createMethodCall(

@@ -71,9 +71,12 @@ private:
     bool m_timedOut = false;
 };
 
-// A fresh last element for the path of a portal request or session. Random, as the portal asks,
+// A fresh last element for the path of a portal request. Random, as the portal asks,
 // so that another client on the bus cannot guess it; path elements allow only [A-Za-z0-9_].
 [[nodiscard]] QString newHandleToken();
+
+// Where the portal puts the session that the connection `uniqueName` creates with `token`.
+[[nodiscard]] QString sessionPathFor(const QString& uniqueName, const QString& token);
 
 // The failure an error reply to a portal call stands for.
 [[nodiscard]] PortalFailure failureOfError(const QDBusError& error);

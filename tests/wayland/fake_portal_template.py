@@ -20,6 +20,7 @@ import time
 
 import dbus
 from dbusmock import MOCK_IFACE
+from dbusmock.mockobject import objects
 from gi.repository import GLib
 
 BUS_NAME = 'org.freedesktop.portal.Desktop'
@@ -42,6 +43,8 @@ def load(mock, parameters):
         'held': parameters.get('held', []),
         'trigger_description': parameters.get('trigger_description', 'Alt+Space'),
         'bind_none': parameters.get('bind_none', False),
+        # As some desktops' portals: bind the list the session was created with, not the bind's.
+        'binds_session_shortcuts': parameters.get('binds_session_shortcuts', False),
         'malformed': parameters.get('malformed', ''),
     }
     mock.sessions = []
@@ -49,6 +52,7 @@ def load(mock, parameters):
     mock.registrations = []
     mock.callers = set()
     mock.last_bind = {}
+    mock.session_shortcuts = {}
     mock.held_responses = {}
 
 
@@ -99,9 +103,16 @@ def CreateSession(self, options, sender):
     self.callers.add(sender)
     request = f'{MAIN_OBJ}/request/{_sender_element(sender)}/{options["handle_token"]}'
     session = f'{MAIN_OBJ}/session/{_sender_element(sender)}/{options["session_handle_token"]}'
+    # As the real portal: a session whose handle is in use cannot be created again; it is free
+    # once its client has closed it.
+    if session in objects:
+        raise dbus.exceptions.DBusException(
+            f'Session {session} already exists', name='org.freedesktop.portal.Error.Failed')
     self.AddObject(session, SESSION_IFACE, {}, [
-        ('Close', '', '', f'objects["{MAIN_OBJ}"].closed_sessions.append(self.path)'),
+        ('Close', '', '', f'objects["{MAIN_OBJ}"].closed_sessions.append(self.path); '
+                          f'objects["{MAIN_OBJ}"].RemoveObject(self.path)'),
     ])
+    self.session_shortcuts[session] = list(options.get('shortcuts', []))
     self.sessions.append(session)
     malformed = self.portal['malformed']
     if malformed == 'session_handle':
@@ -123,6 +134,8 @@ def BindShortcuts(self, session_handle, shortcuts, parent_window, options, sende
     self.callers.add(sender)
     request = f'{MAIN_OBJ}/request/{_sender_element(sender)}/{options["handle_token"]}'
     self.last_bind = {'session': str(session_handle), 'parent_window': str(parent_window)}
+    if self.portal['binds_session_shortcuts']:
+        shortcuts = self.session_shortcuts.get(str(session_handle), [])
     for shortcut_id, properties in shortcuts:
         self.last_bind['id'] = str(shortcut_id)
         for key, value in properties.items():

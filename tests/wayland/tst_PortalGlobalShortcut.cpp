@@ -85,10 +85,14 @@ void PortalGlobalShortcutTest::bindsWithPreferredTrigger_data()
     QTest::addColumn<quint32>("keyCode");
     QTest::addColumn<quint32>("modifiers");
     QTest::addColumn<QString>("preferredTrigger"); // empty: none given
+    QTest::addColumn<bool>("bindsSessionList");
 
-    QTest::newRow("default") << 49U << optionKey << "ALT+space";
-    QTest::newRow("letter with two modifiers") << 40U << (controlKey | shiftKey) << "CTRL+SHIFT+k";
-    QTest::newRow("key without a name") << 10U << optionKey << "";
+    QTest::newRow("default") << 49U << optionKey << "ALT+space" << false;
+    QTest::newRow("letter with two modifiers")
+        << 40U << (controlKey | shiftKey) << "CTRL+SHIFT+k" << false;
+    QTest::newRow("key without a name") << 10U << optionKey << "" << false;
+    QTest::newRow("portal that binds the session's list")
+        << 49U << optionKey << "ALT+space" << true;
 }
 
 void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
@@ -96,7 +100,9 @@ void PortalGlobalShortcutTest::bindsWithPreferredTrigger()
     QFETCH(quint32, keyCode);
     QFETCH(quint32, modifiers);
     QFETCH(QString, preferredTrigger);
-    if (!m_session.startPortal({{"trigger_description", "Alt+Space"}})) {
+    QFETCH(bool, bindsSessionList);
+    if (!m_session.startPortal({{"trigger_description", "Alt+Space"},
+                                {"binds_session_shortcuts", bindsSessionList}})) {
         return;
     }
     PortalGlobalShortcut client(m_session.client, m_session.settings());
@@ -262,16 +268,16 @@ void PortalGlobalShortcutTest::rebindClosesOldSessionAndOffersNewTrigger()
     client->bind({40, controlKey});
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
+    // The same handle at every bind, so the desktop keeps one registration; the old session is
+    // closed first, since the portal would refuse the handle while it is in use.
     QCOMPARE(m_session.portal->closedSessions(), QStringList{firstSession});
-    QCOMPARE(m_session.portal->sessions().size(), 2);
-    const QString secondSession = m_session.portal->sessions().constLast();
-    QCOMPARE(m_session.portal->lastBind().value("session"), secondSession);
+    QCOMPARE(m_session.portal->sessions(), QStringList({firstSession, firstSession}));
+    QCOMPARE(m_session.portal->lastBind().value("session"), firstSession);
     QCOMPARE(m_session.portal->lastBind().value("preferred_trigger"), QStringLiteral("CTRL+k"));
     // The application registers once per portal instance; a second time would be refused.
     QCOMPARE(m_session.portal->registeredApplications(), QStringList{applicationId});
 
-    m_session.portal->activate(firstSession, shortcutId, "old");
-    m_session.portal->activate(secondSession, shortcutId, "new");
+    m_session.portal->activate(firstSession, shortcutId, "new");
     QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(pressed.constFirst().constFirst().toString(), QStringLiteral("new"));
 }
@@ -290,8 +296,9 @@ void PortalGlobalShortcutTest::reportsUnavailability_data()
     QTest::newRow("no global shortcuts interface")
         << true << QJsonObject{{"global_shortcuts", false}} << QString()
         << PortalFailure::noInterface << false;
+    // A session asked for is closed whatever the answer, so that its handle is free again.
     QTest::newRow("session cancelled") << true << QJsonObject{{"create_session_response", 1}}
-                                       << QString() << PortalFailure::cancelled << false;
+                                       << QString() << PortalFailure::cancelled << true;
     QTest::newRow("bind cancelled") << true << QJsonObject{{"bind_response", 1}} << QString()
                                     << PortalFailure::cancelled << true;
     QTest::newRow("bind ended otherwise")
@@ -306,15 +313,15 @@ void PortalGlobalShortcutTest::reportsUnavailability_data()
         << PortalFailure::timedOut << false;
     QTest::newRow("Response of the wrong type")
         << true << QJsonObject{{"malformed", "response_type"}} << QString()
-        << PortalFailure::invalidReply << false;
+        << PortalFailure::invalidReply << true;
     QTest::newRow("session handle of the wrong type")
         << true << QJsonObject{{"malformed", "session_handle"}} << QString()
-        << PortalFailure::invalidReply << false;
+        << PortalFailure::invalidReply << true;
     QTest::newRow("session handle that is no path")
         << true << QJsonObject{{"malformed", "session_handle_text"}} << QString()
-        << PortalFailure::invalidReply << false;
+        << PortalFailure::invalidReply << true;
     QTest::newRow("no session handle") << true << QJsonObject{{"malformed", "no_session_handle"}}
-                                       << QString() << PortalFailure::invalidReply << false;
+                                       << QString() << PortalFailure::invalidReply << true;
 }
 
 void PortalGlobalShortcutTest::reportsUnavailability()

@@ -276,13 +276,12 @@ void PortalHotKeyPlatformTest::droppedRegistrationClosesSessionUntold()
     // A second platform's bind, answered after the first's, proves that answer came and went.
     const auto witness = makePlatform();
     bool witnessTold = false;
+    // Other keys, since its session has the same path as the first: its bind is known by them.
     const HotKeyPlatform::Registration witnessRegistration = witness->registerHotKey(
-        49, optionKey, ourId,
+        40, controlKey, ourId,
         [&witnessTold](const HotKeyPlatform::Outcome&) { witnessTold = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(m_session.portal->sessions().size() == 2, arrivalTimeoutMilliseconds);
-    QTRY_VERIFY_WITH_TIMEOUT(m_session.portal->lastBind().value("session") ==
-                                 m_session.portal->sessions().constLast(),
-                             arrivalTimeoutMilliseconds);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.portal->lastBind().value("preferred_trigger"),
+                              QStringLiteral("CTRL+k"), arrivalTimeoutMilliseconds);
     m_session.portal->releaseResponse("BindShortcuts");
     QTRY_VERIFY_WITH_TIMEOUT(witnessTold, arrivalTimeoutMilliseconds);
     QCOMPARE(outcomes, 0);
