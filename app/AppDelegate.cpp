@@ -52,8 +52,8 @@ AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObjec
             return;
         }
         if (loss) {
-            logger.error("The desktop took the global shortcut away: %{public}s Until it returns, "
-                         "the command \"%{public}s\" shows the panel.",
+            logger.error("The desktop took the global shortcut away: %s Until it returns, "
+                         "the command \"%s\" shows the panel.",
                          loss->description(), settings::toggleCommand);
             m_hotKeyStatus.setStatus(
                 {status->requested, settings::HotKeyStatus::Refusal::unavailable, std::nullopt});
@@ -147,15 +147,15 @@ void AppDelegate::registerHotKey(const HotKeyBinding& binding)
                 // The default would fare no better, or ask the user a second time. The command
                 // line still shows the panel, and the settings say how to bind it; they do not
                 // open by themselves, since the user may have bound it long ago.
-                logger.error("The desktop gives no global shortcut: %{public}s Bind the command "
-                             "\"%{public}s\" in the desktop's keyboard settings instead.",
+                logger.error("The desktop gives no global shortcut: %s Bind the command "
+                             "\"%s\" in the desktop's keyboard settings instead.",
                              refusal->description(), settings::toggleCommand);
                 delegate->m_hotKeyStatus.setStatus(
                     {binding, settings::HotKeyStatus::Refusal::unavailable, std::nullopt});
                 return;
             }
             // The description is ours, not the user's, and ends with its own full stop.
-            logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %{public}s "
+            logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %s "
                          "Falling back to the default (Alt-Space).",
                          binding.keyCode, binding.modifiers, refusal->description());
             delegate->registerDefaultHotKey({binding, refusalOf(*refusal), std::nullopt});
@@ -171,7 +171,7 @@ void AppDelegate::registerDefaultHotKey(settings::HotKeyStatus status)
                 return;
             }
             if (refusal) {
-                logger.error("The default hotkey also failed to register: %{public}s The panel "
+                logger.error("The default hotkey also failed to register: %s The panel "
                              "can no longer be summoned by keyboard.",
                              refusal->description());
                 delegate->m_hotKeyStatus.setStatus(status);

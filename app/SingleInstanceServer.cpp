@@ -26,10 +26,10 @@ void drop(QLocalSocket* socket)
 void logReceived(Command command)
 {
     if (command == Command::quit) {
-        logger.info("Another start of Vellumora asked it to quit.");
+        logger.info("Vellumora is quitting: another start of Vellumora asked it to quit.");
         return;
     }
-    logger.info("Another start of Vellumora asked to %{public}s.", requestedAction(command));
+    logger.info("Another start of Vellumora asked to %s.", requestedAction(command));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/TerminationSignals.h"
 
+#include "base/log/Log.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <array>
@@ -12,15 +14,18 @@ namespace vellumora {
 
 namespace {
 
+const log::Logger logger("TerminationSignals");
+
 constexpr std::array handledSignals{SIGINT, SIGTERM};
 
 // The write end of the pipe, for the handler; -1 while no instance watches.
 volatile std::sig_atomic_t signalPipeWriteEnd = -1;
 
-extern "C" void writeWakeUpByte(int /*signal*/)
+// The byte is the signal's number, so that the log can say which one ended the application.
+extern "C" void writeWakeUpByte(int signal)
 {
     const int savedErrno = errno;
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     // A full pipe already holds a wake-up, so a failed write loses nothing.
     [[maybe_unused]] const ssize_t written = ::write(signalPipeWriteEnd, &byte, 1);
     errno = savedErrno;
@@ -68,9 +73,15 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::drainAndQuit()
 {
     std::array<char, 16> bytes{};
+    int received = 0;
+    // Every byte is the same request; one quit answers them all, and the first names the signal.
     while (::read(m_pipe[0], bytes.data(), bytes.size()) > 0) {
-        // Every byte is the same request; one quit answers them all.
+        if (received == 0) {
+            received = bytes[0];
+        }
     }
+    logger.info("Vellumora is quitting: it received %s.",
+                received == SIGINT ? "SIGINT (an interrupt, as from Ctrl+C)" : "SIGTERM");
     QCoreApplication::quit();
 }
 

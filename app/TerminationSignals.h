@@ -9,9 +9,9 @@ namespace vellumora {
 
 // Turns SIGINT and SIGTERM into a normal end of the event loop, so that termination runs its
 // usual course (the shortcut released, the panel hidden). The handler only writes a byte into a
-// pipe; the event loop reads it and quits the application. One instance per process, created
-// after the application object; the signals get their default handling back when it goes.
-// Without a pipe the signals keep their default effect.
+// pipe; the event loop reads it, logs which signal came, and quits the application. One instance
+// per process, created after the application object; the signals get their default handling back
+// when it goes. Without a pipe the signals keep their default effect.
 class TerminationSignals final : public QObject {
     Q_OBJECT
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-const vellumora::log::Logger logger("SingleInstance");
+const vellumora::log::Logger logger("Application");
 
 // Becomes the instance for this user and session, or hands `request` to the one that runs.
 vellumora::single_instance::Claim claimInstance(const vellumora::single_instance::Request& request)
@@ -82,7 +82,7 @@ ForwardingTexts forwardingTexts(vellumora::CommandLineAction action)
 // Logs and prints why this start cannot do what it was asked; the exit status for that.
 int reportFailure(const QString& failure, const QString& reason)
 {
-    logger.error("%{public}s: %{public}s.", failure, reason);
+    logger.error("%s: %s.", failure, reason);
     std::fprintf(stderr, "%s: %s.\n", qPrintable(failure), qPrintable(reason));
     return 1;
 }
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     const ForwardingTexts texts = forwardingTexts(commandLine.action);
     switch (instance.outcome) {
     case vellumora::single_instance::ClaimOutcome::forwarded:
-        logger.info("%{public}s", texts.forwarded);
+        logger.info("%s", texts.forwarded);
         return 0;
     case vellumora::single_instance::ClaimOutcome::notRunning:
         logger.info("Vellumora is not running; there is nothing to quit.");
@@ -174,8 +174,7 @@ int main(int argc, char** argv)
     }
     if (instance.outcome == vellumora::single_instance::ClaimOutcome::standalone) {
         // Better one instance too many than none the user can reach.
-        logger.error("Starting without the check for a running Vellumora: %{public}s.",
-                     instance.reason);
+        logger.error("Starting without the check for a running Vellumora: %s.", instance.reason);
         std::fprintf(stderr, "Starting without the check for a running Vellumora: %s.\n",
                      qPrintable(instance.reason));
     }

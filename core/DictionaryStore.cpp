@@ -24,7 +24,7 @@ const log::Logger logger("DictionaryStore");
 // The query is the user's, and stays private in the log.
 void logTierFailure(const QString& query, const SQLiteDatabase::QueryError& error)
 {
-    logger.error("Lookup tier failed for '%s': %s", query, error.description());
+    logger.error("Lookup tier failed for '%s': %s", log::PrivateText{query}, error.description());
 }
 
 // A prefix shared by at least this many keys is read in score order: a list's worth of its
@@ -108,8 +108,9 @@ public:
             }
             const std::optional<DictionaryLanguage> language = dictionaryLanguage(row.lang);
             if (!language) {
+                // The headword found tells what the user looked up.
                 logger.error("Skipping row with unknown lang '%s' for headword '%s'.", row.lang,
-                             row.headword);
+                             log::PrivateText{row.headword});
                 continue;
             }
             m_seen.insert(std::move(key));

@@ -134,7 +134,7 @@ void LookupViewModel::copyTranslation(std::int64_t index, const LookupResult& re
 {
     if (index < 0 || index >= result.translations.size()) {
         logger.error("Copy requested for translation %ld of '%s' (%ld translations).", index,
-                     result.headword, result.translations.size());
+                     log::PrivateText{result.headword}, result.translations.size());
         return;
     }
     // One translation is copied to be pasted: without the annotations that the list shows

@@ -26,7 +26,7 @@ using Sink = std::function<void(const Message&)>;
 void setSink(Sink sink);
 
 // Where messages go without a sink: the system log (syslog, which the journal also serves)
-// with text arguments redacted, or standard error, redacted the same way, where no system log
+// with private texts redacted, or standard error, redacted the same way, where no system log
 // is reachable (a container, CI).
 void write(Level level, const QString& category, const char* format,
            std::span<const Argument> arguments);
@@ -38,6 +38,10 @@ inline Argument toArgument(const QString& text)
 inline Argument toArgument(QStringView text)
 {
     return text.toString();
+}
+inline Argument toArgument(const PrivateText& text)
+{
+    return text;
 }
 inline Argument toArgument(const char* text)
 {
@@ -55,8 +59,8 @@ Argument toArgument(Number number)
 }
 
 // The log of one component, named by its category. Formats are printf-style with %s for texts
-// (redacted in the persistent log; %{public}s for a text of the program's own, such as an
-// error's description) and %d, %u, %ld for numbers.
+// and %d, %u, %ld for numbers. What the user typed, selected or copied goes in as a PrivateText,
+// which the persistent log redacts.
 class Logger {
 public:
     explicit Logger(const char* category)

@@ -7,10 +7,6 @@ namespace vellumora::log {
 namespace {
 
 const QString privateMarker = QStringLiteral("<private>");
-// Marks a text argument that the program wrote itself (an error's description), which the
-// persistent log may show as it is.
-constexpr const char publicFlag[] = "{public}";
-constexpr std::size_t publicFlagLength = sizeof publicFlag - 1;
 
 bool isLengthModifier(char c)
 {
@@ -47,10 +43,6 @@ FormattedMessage formatMessage(const char* format, std::span<const Argument> arg
             continue;
         }
         std::size_t end = i + 1;
-        const bool isPublic = std::strncmp(format + end, publicFlag, publicFlagLength) == 0;
-        if (isPublic) {
-            end += publicFlagLength;
-        }
         while (end < length && isLengthModifier(format[end])) {
             ++end;
         }
@@ -61,7 +53,10 @@ FormattedMessage formatMessage(const char* format, std::span<const Argument> arg
         const Argument& argument = arguments[next++];
         if (const auto* text = std::get_if<QString>(&argument)) {
             message.text += *text;
-            message.redactedText += isPublic ? *text : privateMarker;
+            message.redactedText += *text;
+        } else if (const auto* privateText = std::get_if<PrivateText>(&argument)) {
+            message.text += privateText->text;
+            message.redactedText += privateMarker;
         } else {
             const QString number = std::holds_alternative<long long>(argument)
                                        ? QString::number(std::get<long long>(argument))

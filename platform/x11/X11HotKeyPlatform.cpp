@@ -20,7 +20,7 @@ namespace vellumora {
 
 namespace {
 
-const log::Logger logger("HotKeyService");
+const log::Logger logger("X11HotKeyPlatform");
 
 struct GrabbedHotKey {
     HotKeyPlatform::HotKeyID id;
@@ -139,7 +139,7 @@ void X11HotKeyPlatform::State::grabAgain()
         hotKey.isDown = false;
         if (const std::optional<int> error = hotKey.grabWith(display, bits)) {
             logger.error("After the keyboard map changed, the shortcut on X key code %u "
-                         "%{public}s; it stays without effect until it is registered anew.",
+                         "%s; it stays without effect until it is registered anew.",
                          hotKey.keyCode, refusalOf(display, *error));
             continue;
         }

@@ -28,29 +28,27 @@ void LogTest::formatsAndRedacts_data()
 
     QTest::newRow("no arguments") << "Vellumora launched." << Arguments{} << "Vellumora launched."
                                   << "Vellumora launched.";
-    QTest::newRow("texts redacted, numbers shown")
+    QTest::newRow("private text redacted, numbers shown")
         << "Copy requested for translation %ld of '%s' (%ld translations)."
-        << Arguments{3LL, QStringLiteral("Haus"), 2LL}
+        << Arguments{3LL, log::PrivateText{QStringLiteral("Haus")}, 2LL}
         << "Copy requested for translation 3 of 'Haus' (2 translations)."
         << "Copy requested for translation 3 of '<private>' (2 translations).";
+    QTest::newRow("the program's own text shown")
+        << "Registration failed: %s (query %s)"
+        << Arguments{QStringLiteral("BadAccess"), log::PrivateText{QStringLiteral("Haus")}}
+        << "Registration failed: BadAccess (query Haus)"
+        << "Registration failed: BadAccess (query <private>)";
     QTest::newRow("unsigned and percent")
         << "%u%% done" << Arguments{4294967295ULL} << "4294967295% done"
         << "4294967295% done";
     QTest::newRow("missing argument stays as written")
-        << "a %s b %s" << Arguments{QStringLiteral("x")} << "a x b %s"
+        << "a %s b %s" << Arguments{log::PrivateText{QStringLiteral("x")}} << "a x b %s"
         << "a <private> b %s";
     QTest::newRow("format characters in a text are not expanded")
         << "[%s]" << Arguments{QStringLiteral("%s %ld")} << "[%s %ld]"
-        << "[<private>]";
-    QTest::newRow("public text shown")
-        << "Registration failed: %{public}s (query %s)"
-        << Arguments{QStringLiteral("BadAccess"), QStringLiteral("Haus")}
-        << "Registration failed: BadAccess (query Haus)"
-        << "Registration failed: BadAccess (query <private>)";
-    QTest::newRow("public flag on a number") << "%{public}ld keys" << Arguments{3LL} << "3 keys"
-                                             << "3 keys";
-    QTest::newRow("unicode") << u"→ %s"_qs << Arguments{QStringLiteral("Straße")} << u"→ Straße"_qs
-                             << u"→ <private>"_qs;
+        << "[%s %ld]";
+    QTest::newRow("unicode") << u"→ %s"_qs << Arguments{log::PrivateText{QStringLiteral("Straße")}}
+                             << u"→ Straße"_qs << u"→ <private>"_qs;
 }
 
 void LogTest::formatsAndRedacts()
@@ -71,13 +69,14 @@ void LogTest::loggerReportsSubsystemCategoryAndLevel()
     const test::LogCapture capture;
     const log::Logger logger("DictionaryStore");
     logger.info("Vellumora launched.");
-    logger.error("Lookup tier failed for '%s': %s", QStringLiteral("Haus"), "boom");
+    logger.error("Lookup tier failed for '%s': %s", log::PrivateText{QStringLiteral("Haus")},
+                 "boom");
 
     QCOMPARE(capture.lines(), (QStringList{"DictionaryStore|info|Vellumora launched.",
                                            "DictionaryStore|error|Lookup tier failed for 'Haus': "
                                            "boom"}));
     QCOMPARE(capture.messages().at(1).redactedText,
-             QStringLiteral("Lookup tier failed for '<private>': <private>"));
+             QStringLiteral("Lookup tier failed for '<private>': boom"));
     QCOMPARE(capture.messages().at(0).subsystem, QStringLiteral("org.vellumora.Vellumora"));
 }
 

@@ -307,9 +307,8 @@ void DictionaryStoreTest::unknownLanguageIsLoggedAndTakesNoSlot()
     QCOMPARE(log.lines(),
              QStringList{"DictionaryStore|error|Skipping row with unknown lang 'fr' for headword "
                          "'maison'."});
-    QCOMPARE(
-        log.messages().front().redactedText,
-        QStringLiteral("Skipping row with unknown lang '<private>' for headword '<private>'."));
+    QCOMPARE(log.messages().front().redactedText,
+             QStringLiteral("Skipping row with unknown lang 'fr' for headword '<private>'."));
 }
 
 void DictionaryStoreTest::substringMatchesPatternCharactersLiterally_data()

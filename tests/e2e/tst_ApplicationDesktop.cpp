@@ -404,14 +404,20 @@ void ApplicationDesktopTest::unusableDictionaryStillLaunches()
 void ApplicationDesktopTest::terminationWithThePanelShownIsClean_data()
 {
     QTest::addColumn<int>("terminationSignal");
+    QTest::addColumn<QString>("logLine");
 
-    QTest::newRow("SIGTERM") << int{SIGTERM};
-    QTest::newRow("SIGINT") << int{SIGINT};
+    QTest::newRow("SIGTERM") << int{SIGTERM}
+                             << "[TerminationSignals] info: Vellumora is quitting: it received "
+                                "SIGTERM.";
+    QTest::newRow("SIGINT") << int{SIGINT}
+                            << "[TerminationSignals] info: Vellumora is quitting: it received "
+                               "SIGINT (an interrupt, as from Ctrl+C).";
 }
 
 void ApplicationDesktopTest::terminationWithThePanelShownIsClean()
 {
     QFETCH(int, terminationSignal);
+    QFETCH(QString, logLine);
     const std::unique_ptr<ApplicationProcess> application = launch();
     QVERIFY(application);
     QVERIFY(showPanel(*application));
@@ -420,6 +426,8 @@ void ApplicationDesktopTest::terminationWithThePanelShownIsClean()
     if (QTest::currentTestFailed()) {
         return;
     }
+    QVERIFY2(application->standardError().contains(logLine),
+             qPrintable(application->standardError()));
 
     ShortcutHolder other;
     QVERIFY(other.isConnected());

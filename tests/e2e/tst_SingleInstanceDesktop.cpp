@@ -23,7 +23,7 @@ const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
 QString forwardedLine()
 {
     return logLine(
-        QStringLiteral("SingleInstance"), QStringLiteral("info"),
+        QStringLiteral("Application"), QStringLiteral("info"),
         QStringLiteral("Vellumora is already running; it was asked to show the lookup panel."));
 }
 
@@ -33,9 +33,10 @@ QString askedLine(const QString& what = QStringLiteral("show the lookup panel"))
                    QStringLiteral("Another start of Vellumora asked to %1.").arg(what));
 }
 
-QString singleInstanceLine(const QString& text)
+// A line of the start that asked the running instance.
+QString askingLine(const QString& text)
 {
-    return logLine(QStringLiteral("SingleInstance"), QStringLiteral("info"), text);
+    return logLine(QStringLiteral("Application"), QStringLiteral("info"), text);
 }
 
 const QString settingsTitle = QStringLiteral("Vellumora Settings");
@@ -260,7 +261,7 @@ void SingleInstanceDesktopTest::toggleShowsAndHidesThePanelOfTheRunningOne()
 {
     const std::unique_ptr<ApplicationProcess> first = launch();
     QVERIFY(first);
-    const QString toggled = singleInstanceLine(QStringLiteral(
+    const QString toggled = askingLine(QStringLiteral(
         "Vellumora is already running; it was asked to show or hide the lookup panel."));
 
     // Bound in the desktop's own settings, the command runs with what the desktop gives it.
@@ -300,7 +301,7 @@ void SingleInstanceDesktopTest::settingsOptionOpensTheSettingsOfTheRunningOne()
 
     const std::unique_ptr<ApplicationProcess> second = makeProcess();
     startForwarding(*second, {QStringLiteral("--settings")},
-                    singleInstanceLine(QStringLiteral(
+                    askingLine(QStringLiteral(
                         "Vellumora is already running; it was asked to open the settings.")));
     if (QTest::currentTestFailed()) {
         return;
@@ -317,7 +318,7 @@ void SingleInstanceDesktopTest::quitEndsTheRunningOneBeforeItReturns()
 
     const std::unique_ptr<ApplicationProcess> quitting = makeProcess();
     startForwarding(*quitting, {QStringLiteral("--quit")},
-                    singleInstanceLine(QStringLiteral("The running Vellumora has quit.")));
+                    askingLine(QStringLiteral("The running Vellumora has quit.")));
     if (QTest::currentTestFailed()) {
         return;
     }
@@ -326,6 +327,10 @@ void SingleInstanceDesktopTest::quitEndsTheRunningOneBeforeItReturns()
     QVERIFY(first->waitForExit());
     QCOMPARE(first->exitStatus(), QProcess::NormalExit);
     QCOMPARE(first->exitCode(), 0);
+    QVERIFY(first->standardError().contains(
+        logLine(QStringLiteral("SingleInstance"), QStringLiteral("info"),
+                QStringLiteral("Vellumora is quitting: another start of Vellumora asked it to "
+                               "quit."))));
 
     // With nothing left to end, it says so, and starts nothing.
     const std::unique_ptr<ApplicationProcess> again = makeProcess();

@@ -347,7 +347,7 @@ void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnc
     m_restoreMap = restore;
     // The map is read on the connection's next turn, before any press this test sends.
     const QString grabbedAgain = QStringLiteral(
-        "HotKeyService|info|The keyboard map changed; the shortcut on X key code 65 was grabbed "
+        "X11HotKeyPlatform|info|The keyboard map changed; the shortcut on X key code 65 was grabbed "
         "again.");
     QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(grabbedAgain); },
                             arrivalTimeoutMilliseconds));
