@@ -110,7 +110,9 @@ AppDelegate::makePanelController(LookupViewModel& model)
     const panel::PanelRootView* const root = rootView.get();
     auto controller = std::make_unique<panel::LookupPanelController>(
         std::move(rootView), std::move(m_desktop.clickAwayMonitor),
-        std::move(m_desktop.focusReturn), std::move(m_desktop.windowActivation));
+        std::move(m_desktop.focusReturn), std::move(m_desktop.windowActivation), nullptr,
+        m_desktop.compositorPlacesWindows ? panel::WindowPlacement::byCompositor
+                                          : panel::WindowPlacement::byApplication);
     panel::LookupPanelController* const panel = controller.get();
     // What the panel's views report, and where it goes; the root view lives inside the panel.
     connect(root, &panel::PanelRootView::escapePressed, panel, [panel] { panel->hide(); });

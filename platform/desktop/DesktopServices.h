@@ -27,6 +27,9 @@ struct DesktopServices {
     // The shortcut reaches us only while a window of the X server has the focus: an X key grab
     // through XWayland on a Wayland session, which the settings then tell the user.
     bool shortcutOnlyWithX11Focus = false;
+    // The compositor puts our windows where it likes and tells us nowhere (Wayland): a window
+    // that grows may grow off the screen.
+    bool compositorPlacesWindows = false;
 };
 
 } // namespace vellumora

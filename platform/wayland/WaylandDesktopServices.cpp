@@ -26,6 +26,7 @@ DesktopServices makeDesktopServices(QDBusConnection bus)
     const auto pending = std::make_shared<PendingActivationToken>();
     services.windowActivation = std::make_unique<TokenWindowActivation>(pending);
     services.launchFeedback = std::make_unique<TokenLaunchFeedback>(pending);
+    services.compositorPlacesWindows = true;
     return services;
 }
 

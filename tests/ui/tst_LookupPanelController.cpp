@@ -25,17 +25,27 @@ ScreenLayout stackedScreens(QPointF pointer)
 
 // A controller over a plain content widget, fake screens and a fake click-away monitor.
 struct ControllerFixture {
-    ControllerFixture()
+    explicit ControllerFixture(WindowPlacement placement = WindowPlacement::byApplication,
+                               ScreenLayout layout = stackedScreens({700, 400}))
         : monitor(std::make_shared<FakeClickAwayMonitor::State>())
-        , screens(std::make_shared<ScreenLayout>(stackedScreens({700, 400})))
-        , controller(std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor),
-                     nullptr, std::make_unique<ToolkitWindowActivation>(),
-                     [layout = screens] { return *layout; })
+        , screens(std::make_shared<ScreenLayout>(std::move(layout)))
+        , controller(
+              std::make_unique<QWidget>(), std::make_unique<FakeClickAwayMonitor>(monitor), nullptr,
+              std::make_unique<ToolkitWindowActivation>(), [layout = screens] { return *layout; },
+              placement)
     {
         QObject::connect(&controller, &LookupPanelController::dismissed, [this] { ++dismissals; });
     }
 
     [[nodiscard]] QRect frame() const { return controller.panel().geometry(); }
+    // The content widget's place in the window, and the part of the window that takes input.
+    [[nodiscard]] QRect card() const
+    {
+        return controller.panel()
+            .findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+            ->geometry();
+    }
+    [[nodiscard]] QRect inputArea() const { return controller.panel().mask().boundingRect(); }
 
     std::shared_ptr<FakeClickAwayMonitor::State> monitor;
     std::shared_ptr<ScreenLayout> screens;
@@ -59,6 +69,8 @@ private slots:
     void growingNearTheBottomPushesThePanelUp();
     void hugeReportFillsTheAvailableHeight();
     void reportWhileHiddenIsUsedAtTheNextShowing();
+    void compositorPlacedWindowKeepsItsHeightAndTheCardGrowsInside_data();
+    void compositorPlacedWindowKeepsItsHeightAndTheCardGrowsInside();
     void visiblePanelStaysOnItsScreenWhenThePointerMoves();
     void clickAwayHidesAMomentLater();
     void lateClickAwayCheckAfterAHideDoesNothing();
@@ -188,6 +200,37 @@ void LookupPanelControllerTest::reportWhileHiddenIsUsedAtTheNextShowing()
 
     fixture.controller.toggle();
     QCOMPARE(fixture.frame(), QRect(480, 200, 480, 120));
+}
+
+void LookupPanelControllerTest::compositorPlacedWindowKeepsItsHeightAndTheCardGrowsInside_data()
+{
+    QTest::addColumn<QRectF>("screen");
+    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<int>("grownCardHeight"); // after a report of 350
+
+    QTest::newRow("room for the whole card") << QRectF(0, 0, 1280, 720) << 420 << 350;
+    QTest::newRow("a screen lower than the card") << QRectF(0, 0, 1280, 300) << 300 << 300;
+}
+
+void LookupPanelControllerTest::compositorPlacedWindowKeepsItsHeightAndTheCardGrowsInside()
+{
+    QFETCH(QRectF, screen);
+    QFETCH(int, windowHeight);
+    QFETCH(int, grownCardHeight);
+    ControllerFixture fixture(WindowPlacement::byCompositor,
+                              {{{screen, screen}}, 0, screen.center()});
+    fixture.controller.toggle();
+    const QRect window = fixture.frame();
+    QCOMPARE(window.size(), QSize(480, windowHeight));
+    QCOMPARE(fixture.card(), QRect(0, 0, 480, 56));
+    QCOMPARE(fixture.inputArea(), QRect(0, 0, 480, 56));
+
+    fixture.controller.applyContentHeight(350);
+
+    // Wherever the compositor put the window, the card grows only inside it.
+    QCOMPARE(fixture.frame(), window);
+    QCOMPARE(fixture.card(), QRect(0, 0, 480, grownCardHeight));
+    QCOMPARE(fixture.inputArea(), QRect(0, 0, 480, grownCardHeight));
 }
 
 void LookupPanelControllerTest::visiblePanelStaysOnItsScreenWhenThePointerMoves()

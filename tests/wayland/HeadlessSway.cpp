@@ -19,9 +19,11 @@ namespace {
 // Bounds a failure to start, not the test's timing.
 constexpr int startupTimeoutMilliseconds = 30000;
 
-// No bar, no wallpaper, no X server: only what the tests look at.
+// No bar, no wallpaper, no X server: only what the tests look at. A small output, as a laptop's,
+// where a window that grows runs off the screen first.
 constexpr const char* configuration = "xwayland disable\n"
-                                      "focus_follows_mouse no\n";
+                                      "focus_follows_mouse no\n"
+                                      "output * resolution 1280x720\n";
 
 } // namespace
 

@@ -61,7 +61,9 @@ private:
     [[nodiscard]] QString applicationLog();
     [[nodiscard]] PanelState panelState();
     // The shown panel's size; its height grows when results arrive.
-    [[nodiscard]] std::optional<QSize> panelSize();
+    // The panel's window and the output, in the compositor's layout.
+    [[nodiscard]] std::optional<QRect> panelRect();
+    [[nodiscard]] std::optional<QRect> outputRect();
     [[nodiscard]] QString clipboardText();
     void toggle();
     void type(const QStringList& arguments);
@@ -146,7 +148,19 @@ PanelState ApplicationWaylandTest::panelState()
                                                             : PanelState::shownWithoutFocus;
 }
 
-std::optional<QSize> ApplicationWaylandTest::panelSize()
+namespace {
+
+QRect rectOf(const QJsonObject& node)
+{
+    const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+    return {rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+            rect.value(QStringLiteral("width")).toInt(),
+            rect.value(QStringLiteral("height")).toInt()};
+}
+
+} // namespace
+
+std::optional<QRect> ApplicationWaylandTest::panelRect()
 {
     const std::optional<QJsonObject> tree = m_sway->tree();
     if (!tree) {
@@ -156,9 +170,23 @@ std::optional<QSize> ApplicationWaylandTest::panelSize()
     if (!panel) {
         return std::nullopt;
     }
-    const QJsonObject rect = panel->value(QStringLiteral("rect")).toObject();
-    return QSize(rect.value(QStringLiteral("width")).toInt(),
-                 rect.value(QStringLiteral("height")).toInt());
+    return rectOf(*panel);
+}
+
+std::optional<QRect> ApplicationWaylandTest::outputRect()
+{
+    const std::optional<QJsonObject> tree = m_sway->tree();
+    if (!tree) {
+        return std::nullopt;
+    }
+    for (const QJsonValue& node : tree->value(QStringLiteral("nodes")).toArray()) {
+        const QJsonObject output = node.toObject();
+        if (output.value(QStringLiteral("type")).toString() == QLatin1String("output") &&
+            !output.value(QStringLiteral("name")).toString().startsWith(QLatin1String("__"))) {
+            return rectOf(output);
+        }
+    }
+    return std::nullopt;
 }
 
 QString ApplicationWaylandTest::clipboardText()
@@ -190,14 +218,17 @@ void ApplicationWaylandTest::toggleShowsPanelWithFocus()
     toggle();
 
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
-    // Floating at its own size, not tiled across the output.
-    QCOMPARE(panelSize(), QSize(480, 56));
+    // Floating at its own size, not tiled across the output: the card's greatest height from
+    // the start, since the compositor alone knows where it put the window.
+    const std::optional<QRect> panel = panelRect();
+    QVERIFY(panel);
+    QCOMPARE(panel->size(), QSize(480, 420));
     // Known by its launcher entry's id, which gives the desktop its name and icon.
     const std::optional<QJsonObject> tree = m_sway->tree();
-    const std::optional<QJsonObject> panel =
+    const std::optional<QJsonObject> window =
         tree ? test::findWindow(*tree, panelTitle) : std::nullopt;
-    QVERIFY(panel);
-    QCOMPARE(panel->value(QStringLiteral("app_id")).toString(),
+    QVERIFY(window);
+    QCOMPARE(window->value(QStringLiteral("app_id")).toString(),
              QStringLiteral("org.vellumora.Vellumora"));
 }
 
@@ -216,13 +247,26 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
 
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
-    const std::optional<QSize> idle = panelSize();
-    QVERIFY(idle);
-
     type({QStringLiteral("Haus")});
-    QTRY_VERIFY_WITH_TIMEOUT(panelSize().value_or(QSize()).height() > idle->height(),
-                             arrivalTimeoutMilliseconds);
-    type({QStringLiteral("-k"), QStringLiteral("Return")});
+    // Return copies once the results are in; until then it copies nothing. Pressed again only
+    // now and then: each wtype brings a keymap of its own, which the application compiles anew.
+    bool copied = false;
+    for (int attempt = 0; attempt < 15 && !copied; ++attempt) {
+        type({QStringLiteral("-k"), QStringLiteral("Return")});
+        copied = QTest::qWaitFor([this, &wanted] { return clipboardText() == wanted; },
+                                 arrivalTimeoutMilliseconds / 15);
+    }
+    QVERIFY2(copied, qPrintable(applicationLog()));
+    // With its results shown, the whole panel is on the 1280 x 720 output.
+    const std::optional<QRect> panel = panelRect();
+    const std::optional<QRect> output = outputRect();
+    QVERIFY(panel && output);
+    QCOMPARE(output->size(), QSize(1280, 720));
+    QVERIFY2(output->contains(*panel), qPrintable(QStringLiteral("panel at %1,%2 %3x%4")
+                                                      .arg(panel->x())
+                                                      .arg(panel->y())
+                                                      .arg(panel->width())
+                                                      .arg(panel->height())));
     type({QStringLiteral("-k"), QStringLiteral("Escape")});
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
 
@@ -278,7 +322,7 @@ void ApplicationWaylandTest::terminationSignalExitsCleanly()
     QCOMPARE(::kill(static_cast<pid_t>(m_application->processId()), SIGTERM), 0);
 
     QVERIFY(m_application->waitForFinished(arrivalTimeoutMilliseconds));
-    QCOMPARE(m_application->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(m_application->exitStatus() == QProcess::NormalExit, qPrintable(applicationLog()));
     QCOMPARE(m_application->exitCode(), 0);
 }
 

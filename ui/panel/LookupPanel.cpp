@@ -6,29 +6,34 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QResizeEvent>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace vellumora::panel {
 
 LookupPanel::LookupPanel(std::unique_ptr<QWidget> content)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_card(content.release())
+    , m_cardHeight(static_cast<int>(searchRowHeight))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("Vellumora"));
-    setFixedSize(static_cast<int>(panelWidth), static_cast<int>(searchRowHeight));
-
-    auto* const layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // The controller alone decides the height; the content never holds the window open.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(content.release());
+    // The controller alone decides the heights; the card never holds the window open.
+    m_card->setParent(this);
+    setFixedSize(static_cast<int>(panelWidth), m_cardHeight);
 }
 
-void LookupPanel::setFrame(const QRect& frame)
+void LookupPanel::setFrame(const QRect& frame, int cardHeight)
 {
+    m_cardHeight = cardHeight;
     setFixedSize(frame.size());
     setGeometry(frame);
+    layOutCard();
+}
+
+void LookupPanel::setCardHeight(int cardHeight)
+{
+    m_cardHeight = cardHeight;
+    layOutCard();
 }
 
 void LookupPanel::closeEvent(QCloseEvent* event)
@@ -44,11 +49,19 @@ void LookupPanel::closeEvent(QCloseEvent* event)
 void LookupPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layOutCard();
+}
+
+void LookupPanel::layOutCard()
+{
+    const QRect card(0, 0, width(), std::min(m_cardHeight, height()));
+    m_card->setGeometry(card);
     // Without a compositor the transparent corners would show as black; the mask cuts them
-    // off. With one it costs only the anti-aliasing of the corners' outer edge.
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), cardCornerRadius, cardCornerRadius);
-    setMask(QRegion(card.toFillPolygon().toPolygon()));
+    // off. With one it costs only the anti-aliasing of the corners' outer edge. Below the card
+    // the mask also lets clicks through to what lies under the window.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(card), cardCornerRadius, cardCornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 } // namespace vellumora::panel

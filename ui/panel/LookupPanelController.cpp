@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace vellumora::panel {
@@ -15,12 +16,13 @@ LookupPanelController::LookupPanelController(std::unique_ptr<QWidget> rootView,
                                              std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
                                              std::unique_ptr<FocusReturn> focusReturn,
                                              std::unique_ptr<WindowActivation> windowActivation,
-                                             ScreenLayoutSource screens)
+                                             ScreenLayoutSource screens, WindowPlacement placement)
     : m_panel(std::make_unique<LookupPanel>(std::move(rootView)))
     , m_clickAwayMonitor(std::move(clickAwayMonitor))
     , m_screens(screens ? std::move(screens) : ScreenLayoutSource(currentScreenLayout))
     , m_focusReturn(std::move(focusReturn))
     , m_windowActivation(std::move(windowActivation))
+    , m_placement(placement)
     , m_contentHeight(searchRowHeight)
 {
     m_panel->onCloseRequest = [this] { hide(); };
@@ -54,7 +56,12 @@ void LookupPanelController::show()
         // No screen to show on; the next press tries again.
         return;
     }
-    m_panel->setFrame(showingFrame(layout.screens[*screen].available, m_contentHeight).toRect());
+    const QRectF available = layout.screens[*screen].available;
+    const qreal windowHeight = m_placement == WindowPlacement::byCompositor
+                                   ? std::min(maximumContentHeight, available.height())
+                                   : m_contentHeight;
+    m_panel->setFrame(showingFrame(available, windowHeight).toRect(),
+                      static_cast<int>(m_contentHeight));
     if (m_focusReturn) {
         m_focusReturn->remember();
     }
@@ -117,7 +124,12 @@ void LookupPanelController::applyContentHeight(qreal height)
     if (!isVisible()) {
         return;
     }
-    m_panel->setFrame(resizedFrame(QRectF(m_panel->geometry()), *applied, available).toRect());
+    if (m_placement == WindowPlacement::byCompositor) {
+        m_panel->setCardHeight(static_cast<int>(*applied));
+        return;
+    }
+    m_panel->setFrame(resizedFrame(QRectF(m_panel->geometry()), *applied, available).toRect(),
+                      static_cast<int>(*applied));
 }
 
 } // namespace vellumora::panel

@@ -31,7 +31,8 @@ public:
                           std::unique_ptr<ClickAwayMonitor> clickAwayMonitor,
                           std::unique_ptr<FocusReturn> focusReturn,
                           std::unique_ptr<WindowActivation> windowActivation,
-                          ScreenLayoutSource screens = nullptr);
+                          ScreenLayoutSource screens = nullptr,
+                          WindowPlacement placement = WindowPlacement::byApplication);
     ~LookupPanelController() override;
 
     void toggle();
@@ -70,6 +71,7 @@ private:
     // Null where the desktop offers no way to hand the focus back.
     const std::unique_ptr<FocusReturn> m_focusReturn;
     const std::unique_ptr<WindowActivation> m_windowActivation;
+    const WindowPlacement m_placement;
     qreal m_contentHeight;
     // Declared last so that it goes first: the panel's going away is no click away.
     std::unique_ptr<ClickAwayMonitor::Watch> m_clickAwayWatch;

@@ -15,6 +15,18 @@ struct ScreenArea {
     QRectF available; // less the panels and docks of the desktop
 };
 
+// Who decides where the panel's window goes.
+enum class WindowPlacement {
+    // The application: the window is the card, placed under the pointer, and grows downwards
+    // with its content.
+    byApplication,
+    // The compositor, which the application can neither ask nor tell where (Wayland): the
+    // window takes the card's greatest height from the start, so that wherever the compositor
+    // puts it the grown card stays on the screen; below the card it is transparent and lets
+    // input through.
+    byCompositor,
+};
+
 // The screens as the desktop reports them, in its order, and the pointer position.
 struct ScreenLayout {
     std::vector<ScreenArea> screens;
