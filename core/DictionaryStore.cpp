@@ -6,6 +6,7 @@
 #include "core/SpellingNeighbours.h"
 #include "core/TextEquality.h"
 #include "core/TierStatements.h"
+#include "core/WrittenForm.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -295,6 +296,8 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
     }
 
     ResultMerger merger(m_resultLimit);
+    // Within the exact and prefix tiers, the word as the user wrote it comes first.
+    const WrittenForm writtenForm(QStringView(query).trimmed());
     // ?1 is the key or its pattern, ?2 the row limit and ?3, where given, the trigram query.
     const auto binder = [this](const QString& parameter, const std::optional<QString>& match) {
         return [this, &parameter, &match](sqlite3_stmt* statement) {
@@ -321,8 +324,16 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
             const auto accepts = [&](const SQLiteDatabase::Row& row) {
                 return !formsBeginTooShort || headwordMatches(tier, key, row.headword);
             };
-            for (const qsizetype index :
-                 merger.merge(database.fetchRows(sql, binder(parameter, match)), accepts)) {
+            std::vector<SQLiteDatabase::Row> rows =
+                database.fetchRows(sql, binder(parameter, match));
+            // Only the first key can give a headword written as typed (its key is the typed
+            // word's), so regrouping each statement's rows regroups the tier.
+            if (tier == Tier::exact) {
+                writtenForm.regroup(rows, WrittenForm::Comparison::whole);
+            } else if (tier == Tier::prefix) {
+                writtenForm.regroup(rows, WrittenForm::Comparison::beginning);
+            }
+            for (const qsizetype index : merger.merge(rows, accepts)) {
                 // A row accepted only because it begins so needs no second look.
                 if (m_hasForms && !formsBeginTooShort &&
                     !headwordMatches(tier, key, merger[index].headword)) {
