@@ -123,6 +123,13 @@ public:
 
     [[nodiscard]] LookupResult& operator[](qsizetype index) { return m_results[index]; }
 
+    // Puts the results from `first` up to `last` in the order the query's writing asks for.
+    void regroup(qsizetype first, qsizetype last, const WrittenForm& writtenForm,
+                 WrittenForm::Comparison comparison)
+    {
+        writtenForm.regroup(m_results.begin() + first, m_results.begin() + last, comparison);
+    }
+
     QList<LookupResult> results() && { return std::move(m_results); }
 
     // Puts `results` that the list does not hold yet at `position`, in order, while it has room.
@@ -296,8 +303,6 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
     }
 
     ResultMerger merger(m_resultLimit);
-    // Within the exact and prefix tiers, the word as the user wrote it comes first.
-    const WrittenForm writtenForm(QStringView(query).trimmed());
     // ?1 is the key or its pattern, ?2 the row limit and ?3, where given, the trigram query.
     const auto binder = [this](const QString& parameter, const std::optional<QString>& match) {
         return [this, &parameter, &match](sqlite3_stmt* statement) {
@@ -324,16 +329,8 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
             const auto accepts = [&](const SQLiteDatabase::Row& row) {
                 return !formsBeginTooShort || headwordMatches(tier, key, row.headword);
             };
-            std::vector<SQLiteDatabase::Row> rows =
-                database.fetchRows(sql, binder(parameter, match));
-            // Only the first key can give a headword written as typed (its key is the typed
-            // word's), so regrouping each statement's rows regroups the tier.
-            if (tier == Tier::exact) {
-                writtenForm.regroup(rows, WrittenForm::Comparison::whole);
-            } else if (tier == Tier::prefix) {
-                writtenForm.regroup(rows, WrittenForm::Comparison::beginning);
-            }
-            for (const qsizetype index : merger.merge(rows, accepts)) {
+            for (const qsizetype index :
+                 merger.merge(database.fetchRows(sql, binder(parameter, match)), accepts)) {
                 // A row accepted only because it begins so needs no second look.
                 if (m_hasForms && !formsBeginTooShort &&
                     !headwordMatches(tier, key, merger[index].headword)) {
@@ -408,6 +405,11 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
         nameForms(database, query, throughForms, merger, m_usesSearchIndex, rowLimit(m_resultLimit),
                   [this](const QString& sql) { observe(sql); });
     }
+    // Within each of the first two tiers the word as the user wrote it comes first. Done last,
+    // once nothing refers to results by their place.
+    const WrittenForm writtenForm(QStringView(query).trimmed());
+    merger.regroup(0, exactMatches, writtenForm, WrittenForm::Comparison::whole);
+    merger.regroup(exactMatches, beforeSubstrings, writtenForm, WrittenForm::Comparison::beginning);
     // A word that finds little is often mistyped: the words one or two edits away come after
     // what the word itself begins, before what merely contains it. A word that finds nothing
     // gets them alone, as suggestions. Looking for them probes the key index hundreds of times,

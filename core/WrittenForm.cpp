@@ -44,22 +44,22 @@ WrittenMatch WrittenForm::match(const QString& headword, Comparison comparison) 
     return WrittenMatch::folded;
 }
 
-void WrittenForm::regroup(std::vector<SQLiteDatabase::Row>& rows, Comparison comparison) const
+void WrittenForm::regroup(QList<LookupResult>::iterator first, QList<LookupResult>::iterator last,
+                          Comparison comparison) const
 {
-    const auto closer = [&](const SQLiteDatabase::Row& left, const SQLiteDatabase::Row& right) {
+    const auto closer = [&](const LookupResult& left, const LookupResult& right) {
         return match(left.headword, comparison) < match(right.headword, comparison);
     };
-    if (std::is_sorted(rows.begin(), rows.end(), closer)) {
+    if (std::is_sorted(first, last, closer)) {
         return;
     }
     const auto isGroup = [&](WrittenMatch group) {
-        return [&, group](const SQLiteDatabase::Row& row) {
-            return match(row.headword, comparison) == group;
+        return [&, group](const LookupResult& result) {
+            return match(result.headword, comparison) == group;
         };
     };
-    const auto rest =
-        std::stable_partition(rows.begin(), rows.end(), isGroup(WrittenMatch::asTyped));
-    std::stable_partition(rest, rows.end(), isGroup(WrittenMatch::ignoringCase));
+    const auto rest = std::stable_partition(first, last, isGroup(WrittenMatch::asTyped));
+    std::stable_partition(rest, last, isGroup(WrittenMatch::ignoringCase));
 }
 
 } // namespace vellumora

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/SQLiteDatabase.h"
+#include "core/LookupResult.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
-#include <vector>
 
 namespace vellumora {
 
@@ -17,8 +17,9 @@ enum class WrittenMatch : std::uint8_t {
     folded,       // alike only once folded (umlauts, accents, ß, or an inflected form)
 };
 
-// Orders the rows a tier returns so that headwords written as the query was come first, then
-// those that differ only in capitals, then the rest, each group in the order the rows came.
+// Orders the results of a tier so that headwords written as the query was come first, then
+// those that differ only in capitals, then the rest, each group in the order it came. Which
+// results a tier keeps is the scores' choice; this decides only their order.
 class WrittenForm {
 public:
     // Whether a headword must be the query (the exact tier) or begin with it (the prefix tier).
@@ -29,9 +30,10 @@ public:
 
     [[nodiscard]] WrittenMatch match(const QString& headword, Comparison comparison) const;
 
-    // Stable: rows of one group keep their order. Rows that are already in order are left
+    // Stable: results of one group keep their order. Results already in order are left
     // untouched, which is the common case and costs no allocation.
-    void regroup(std::vector<SQLiteDatabase::Row>& rows, Comparison comparison) const;
+    void regroup(QList<LookupResult>::iterator first, QList<LookupResult>::iterator last,
+                 Comparison comparison) const;
 
 private:
     QString m_query;

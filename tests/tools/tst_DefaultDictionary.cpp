@@ -404,12 +404,14 @@ void DefaultDictionaryTest::commonerLanguageComesFirst_data()
     QTest::addColumn<QString>("expectedSecondID");
 
     QTest::newRow("Tag") << u"Tag"_qs << u"de/Tag"_qs << u"en/tag"_qs;
-    QTest::newRow("Hut") << u"hut"_qs << u"de/Hut"_qs << u"en/hut"_qs;
+    // Written in capitals, the query leaves the choice to the languages; written otherwise, it
+    // asks for the headword written so (writtenFormComesFirst).
+    QTest::newRow("Hut") << u"HUT"_qs << u"de/Hut"_qs << u"en/hut"_qs;
     QTest::newRow("gift") << u"gift"_qs << u"en/gift"_qs << u"de/Gift"_qs;
     QTest::newRow("see") << u"see"_qs << u"en/see"_qs << u"de/See"_qs;
     QTest::newRow("bad") << u"bad"_qs << u"en/bad"_qs << u"de/Bad"_qs;
     QTest::newRow("fast") << u"fast"_qs << u"de/fast"_qs << u"en/fast"_qs;
-    QTest::newRow("Bank") << u"Bank"_qs << u"en/bank"_qs << u"de/Bank"_qs;
+    QTest::newRow("Bank") << u"BANK"_qs << u"en/bank"_qs << u"de/Bank"_qs;
 }
 
 void DefaultDictionaryTest::commonerLanguageComesFirst()
