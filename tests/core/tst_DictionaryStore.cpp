@@ -123,6 +123,7 @@ private slots:
     void cancellationSkipsRemainingStatements();
     void writtenFormComesFirst_data();
     void writtenFormComesFirst();
+    void writtenFormKeepsWhatTheScoresChose();
     void foldingMakesSpellingsAgree_data();
     void foldingMakesSpellingsAgree();
     void hostileQueriesAlwaysAnswer_data();
@@ -462,6 +463,21 @@ void DictionaryStoreTest::writtenFormComesFirst()
         {"de", u"Bäder"_qs, "baths", 70},
     }));
     QCOMPARE(headwords(fixture.lookup(query)), expected);
+}
+
+void DictionaryStoreTest::writtenFormKeepsWhatTheScoresChose()
+{
+    // Rare words that begin as typed must not crowd common ones out of a full list.
+    ObservedStore fixture(dictionarySql({
+                              {"de", "Hand", "hand", 90},
+                              {"de", "Haus", "house", 80},
+                              {"en", "hab", "x", 10},
+                              {"en", "hag", "x", 5},
+                              {"en", "hake", "x", 4},
+                          }),
+                          3, 0);
+    QCOMPARE(headwords(fixture.lookup(QStringLiteral("ha"))),
+             (QStringList{"en/hab", "de/Hand", "de/Haus"}));
 }
 
 void DictionaryStoreTest::foldingMakesSpellingsAgree_data()
