@@ -13,13 +13,15 @@ namespace vellumora {
 // the word written so.
 enum class WrittenMatch : std::uint8_t {
     asTyped,      // the same letters, capitals and umlauts
-    ignoringCase, // the same letters and umlauts, other capitals
+    spelledOut,   // the same, with umlauts typed as two letters ("ae" for "ä") and ß as "ss"
+    ignoringCase, // the same letters and umlauts, other capitals (umlauts maybe spelled out)
     folded,       // alike only once folded (umlauts, accents, ß, or an inflected form)
 };
 
 // Orders the results of a tier so that headwords written as the query was come first, then
-// those that differ only in capitals, then the rest, each group in the order it came. Which
-// results a tier keeps is the scores' choice; this decides only their order.
+// those whose umlauts it spelled out, then those that differ only in capitals, then the rest, each
+// group in the order it came. Which results a tier keeps is the scores' choice; this decides only
+// their order.
 class WrittenForm {
 public:
     // Whether a headword must be the query (the exact tier) or begin with it (the prefix tier).
@@ -37,6 +39,9 @@ public:
 
 private:
     QString m_query;
+    // Whether the query holds "ae", "oe", "ue" or "ss", so that a headword's umlauts and ß may
+    // have been typed so.
+    bool m_maySpellLettersOut;
 };
 
 } // namespace vellumora

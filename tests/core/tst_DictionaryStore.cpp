@@ -421,6 +421,14 @@ void DictionaryStoreTest::writtenFormComesFirst_data()
         << u"za\u0308hlen"_qs << QStringList{u"de/zählen"_qs, "de/zahlen"};
     QTest::newRow("no umlaut in the verb")
         << "drucken" << QStringList{"de/drucken", u"de/drücken"_qs};
+    QTest::newRow("umlaut typed as two letters")
+        << "zaehlen" << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("umlaut typed as two letters, capitalised")
+        << "Zaehlen" << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("two letters as written come before an umlaut")
+        << "Mueller" << QStringList{"de/Mueller", u"de/Müller"_qs};
+    QTest::newRow("sharp s typed as two letters")
+        << "Strasse" << QStringList{u"de/Straße"_qs, "en/strasse"};
     QTest::newRow("blanks around") << u" zählen\n"_qs << QStringList{u"de/zählen"_qs, "de/zahlen"};
     QTest::newRow("lower case prefers the verb")
         << "kaufen" << QStringList{"de/kaufen", "de/Kaufen"};
@@ -461,6 +469,10 @@ void DictionaryStoreTest::writtenFormComesFirst()
         {"de", "Badewanne", "bathtub", 85},
         {"en", "badge", "Abzeichen", 80},
         {"de", u"Bäder"_qs, "baths", 70},
+        {"de", u"Müller"_qs, "miller", 90},
+        {"de", "Mueller", "x", 50},
+        {"en", "strasse", "x", 90},
+        {"de", u"Straße"_qs, "street", 50},
     }));
     QCOMPARE(headwords(fixture.lookup(query)), expected);
 }
