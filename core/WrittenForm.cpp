@@ -78,13 +78,13 @@ WrittenMatch WrittenForm::match(const QString& headword, Comparison comparison) 
     // Compared composed, so that canonically equal texts match alike.
     const QString composed =
         isComposed(headword) ? headword : headword.normalized(QString::NormalizationForm_C);
-    // "zaehlen" is zählen typed where the keyboard has no ä; it is no more written like zahlen
-    // than "zählen" is.
-    const std::optional<QString> spelled =
-        m_maySpellLettersOut ? withLettersSpelledOut(composed) : std::nullopt;
     if (follows(composed, m_query, comparison, Qt::CaseSensitive)) {
         return WrittenMatch::asTyped;
     }
+    // "zaehlen" is zählen typed where the keyboard has no ä; it is no more written like zahlen
+    // than "zählen" is. Spelled out only for a query that may have done so.
+    const std::optional<QString> spelled =
+        m_maySpellLettersOut ? withLettersSpelledOut(composed) : std::nullopt;
     if (spelled && follows(*spelled, m_query, comparison, Qt::CaseSensitive)) {
         return WrittenMatch::spelledOut;
     }
