@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/LookupLimits.h"
 #include "base/log/Log.h"
 #include "base/tasks/Sleep.h"
 #include "core/DictionaryStore.h"
@@ -20,8 +21,6 @@ namespace {
 
 const log::Logger logger("AppDelegate");
 
-constexpr int resultLimit = 50;
-constexpr int substringFallbackThreshold = 10;
 constexpr std::chrono::milliseconds debounceInterval{50};
 
 settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
@@ -70,7 +69,8 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     // The dictionary is opened before the shortcut can summon the panel that reads it.
     m_viewModel = std::make_unique<LookupViewModel>(
-        std::make_unique<DictionaryStore>(resultLimit, substringFallbackThreshold),
+        std::make_unique<DictionaryStore>(lookup_limits::results,
+                                          lookup_limits::substringFallbackThreshold),
         std::move(m_desktop.pasteboard), debounceInterval, sleepOnMonotonicClock);
     m_panelController = makePanelController(*m_viewModel);
     registerHotKey(m_settings.hotKeyBinding());

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/DesktopSession.h"
+#include "app/PrintCommand.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/TrayIcon.h"
@@ -51,7 +52,8 @@ vellumora::single_instance::Command commandFor(vellumora::CommandLineAction acti
     case CommandLineAction::start:
     case CommandLineAction::show:
     case CommandLineAction::help:
-    case CommandLineAction::version: break;
+    case CommandLineAction::version:
+    case CommandLineAction::print: break;
     }
     return Command::show;
 }
@@ -121,6 +123,9 @@ int main(int argc, char** argv)
     case vellumora::CommandLineAction::version:
         std::printf("Vellumora %s\n", vellumora::build::version);
         return 0;
+    case vellumora::CommandLineAction::print:
+        // Before the display and the running instance: a lookup needs neither.
+        return int(vellumora::printLookup(argc, argv, commandLine.word));
     default: break;
     }
     // The toolkit would abort with a message about platform plugins; say what is missing. A

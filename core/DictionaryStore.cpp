@@ -6,6 +6,7 @@
 #include "core/SpellingNeighbours.h"
 #include "core/TextEquality.h"
 #include "core/TierStatements.h"
+#include "core/WrittenForm.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -122,6 +123,13 @@ public:
     }
 
     [[nodiscard]] LookupResult& operator[](qsizetype index) { return m_results[index]; }
+
+    // Puts the results from `first` up to `last` in the order the query's writing asks for.
+    void regroup(qsizetype first, qsizetype last, const WrittenForm& writtenForm,
+                 WrittenForm::Comparison comparison)
+    {
+        writtenForm.regroup(m_results.begin() + first, m_results.begin() + last, comparison);
+    }
 
     QList<LookupResult> results() && { return std::move(m_results); }
 
@@ -398,6 +406,11 @@ LookupReply DictionaryStore::performLookup(const QString& query, const Cancellat
         nameForms(database, query, throughForms, merger, m_usesSearchIndex, rowLimit(m_resultLimit),
                   [this](const QString& sql) { observe(sql); });
     }
+    // Within each of the first two tiers the word as the user wrote it comes first. Done last,
+    // once nothing refers to results by their place.
+    const WrittenForm writtenForm(QStringView(query).trimmed());
+    merger.regroup(0, exactMatches, writtenForm, WrittenForm::Comparison::whole);
+    merger.regroup(exactMatches, beforeSubstrings, writtenForm, WrittenForm::Comparison::beginning);
     // A word that finds little is often mistyped: the words one or two edits away come after
     // what the word itself begins, before what merely contains it. A word that finds nothing
     // gets them alone, as suggestions. Looking for them probes the key index hundreds of times,

@@ -14,6 +14,8 @@ private slots:
     void readsTheOption();
     void refusesWhatMakesNoSense_data();
     void refusesWhatMakesNoSense();
+    void readsTheWordToPrint_data();
+    void readsTheWordToPrint();
 };
 
 void CommandLineTest::readsTheOption_data()
@@ -29,6 +31,7 @@ void CommandLineTest::readsTheOption_data()
     QTest::newRow("help") << QStringList{"--help"} << CommandLineAction::help;
     QTest::newRow("short help") << QStringList{"-h"} << CommandLineAction::help;
     QTest::newRow("version") << QStringList{"--version"} << CommandLineAction::version;
+    QTest::newRow("print") << QStringList{"--print", "Haus"} << CommandLineAction::print;
 }
 
 void CommandLineTest::readsTheOption()
@@ -63,6 +66,28 @@ void CommandLineTest::refusesWhatMakesNoSense_data()
         << QStringList{"--settings", "--help"} << "--settings and --help cannot be combined";
     QTest::newRow("unknown after a valid one")
         << QStringList{"--version", "--verbose"} << "unknown option '--verbose'";
+    QTest::newRow("print without a word")
+        << QStringList{"--print"} << "--print needs a word to look up";
+    QTest::newRow("print an empty word")
+        << QStringList{"--print", ""} << "--print needs a word to look up";
+    QTest::newRow("print a blank word")
+        << QStringList{"--print", u" \t\u00A0"_qs} << "--print needs a word to look up";
+    QTest::newRow("print a word too long") << QStringList{"--print", QString(100000, 'a')}
+                                           << "the word to look up is longer than 1000 bytes";
+    // 500 umlauts are 500 characters but 1000 bytes; one more letter is too many.
+    QTest::newRow("print a word too long in bytes")
+        << QStringList{"--print", QString(500, QChar(0xE4)) + "a"}
+        << "the word to look up is longer than 1000 bytes";
+    QTest::newRow("print invalid UTF-8") << QStringList{"--print", QString::fromUtf8("Ha\xffus")}
+                                         << "the word to look up is not valid UTF-8";
+    QTest::newRow("print a control character")
+        << QStringList{"--print", "Ha\x1bus"} << "the word to look up contains control characters";
+    QTest::newRow("print a line break inside") << QStringList{"--print", "Haus\nBoot"}
+                                               << "the word to look up contains control characters";
+    QTest::newRow("print with another option")
+        << QStringList{"--print", "Haus", "--show"} << "--print and --show cannot be combined";
+    QTest::newRow("print two words")
+        << QStringList{"--print", "Haus", "Boot"} << "unexpected argument 'Boot'";
 }
 
 void CommandLineTest::refusesWhatMakesNoSense()
@@ -71,6 +96,28 @@ void CommandLineTest::refusesWhatMakesNoSense()
     QFETCH(QString, error);
 
     QCOMPARE(parseCommandLine(arguments).error, error);
+}
+
+void CommandLineTest::readsTheWordToPrint_data()
+{
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("word") << u"schön"_qs;
+    // The lookup trims, as the panel does.
+    QTest::newRow("blanks around") << " Haus\n";
+    QTest::newRow("looks like an option") << "--toggle";
+    QTest::newRow("search syntax") << "\"NEAR(*";
+    QTest::newRow("exactly 1000 bytes") << QString(500, QChar(0xE4));
+}
+
+void CommandLineTest::readsTheWordToPrint()
+{
+    QFETCH(QString, word);
+
+    const CommandLine commandLine = parseCommandLine({"--print", word});
+    QCOMPARE(commandLine.error, QString());
+    QCOMPARE(commandLine.action, CommandLineAction::print);
+    QCOMPARE(commandLine.word, word);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

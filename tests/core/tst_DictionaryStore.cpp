@@ -121,6 +121,9 @@ private slots:
     void failingStatementCostsOnlyItself();
     void tableWithoutFoldFailsEveryTier();
     void cancellationSkipsRemainingStatements();
+    void writtenFormComesFirst_data();
+    void writtenFormComesFirst();
+    void writtenFormKeepsWhatTheScoresChose();
     void foldingMakesSpellingsAgree_data();
     void foldingMakesSpellingsAgree();
     void hostileQueriesAlwaysAnswer_data();
@@ -285,7 +288,7 @@ void DictionaryStoreTest::convertsRowsIntoResults()
                           "0.25, 'haus');"
                           "INSERT INTO lookup VALUES ('en', 'haus', NULL, NULL, NULL, 'haus');");
 
-    const LookupReply reply = fixture.lookup(QStringLiteral("haus"));
+    const LookupReply reply = fixture.lookup(QStringLiteral("Haus"));
     QCOMPARE(reply.results.size(), 2);
     QCOMPARE(reply.results[0],
              (LookupResult{DictionaryLanguage::german, "Haus", {"house", "home"}, 0.0, 0.25}));
@@ -403,6 +406,89 @@ void DictionaryStoreTest::cancellationSkipsRemainingStatements()
     QCOMPARE(fixture.tiers(), QStringList{"exact"});
     QCOMPARE(headwords(reply), QStringList{"de/Mueller"});
     QCOMPARE(reply.outcome, LookupOutcome::matched());
+}
+
+void DictionaryStoreTest::writtenFormComesFirst_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+    // In the fixture the twin that only folding makes alike always scores higher.
+    QTest::newRow("umlaut typed") << u"schön"_qs << QStringList{u"de/schön"_qs, "de/schon"};
+    QTest::newRow("no umlaut typed") << "schon" << QStringList{"de/schon", u"de/schön"_qs};
+    QTest::newRow("umlaut of a verb") << u"zählen"_qs << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("umlaut typed decomposed")
+        << u"za\u0308hlen"_qs << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("no umlaut in the verb")
+        << "drucken" << QStringList{"de/drucken", u"de/drücken"_qs};
+    QTest::newRow("umlaut typed as two letters")
+        << "zaehlen" << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("umlaut typed as two letters, capitalised")
+        << "Zaehlen" << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("two letters as written come before an umlaut")
+        << "Mueller" << QStringList{"de/Mueller", u"de/Müller"_qs};
+    QTest::newRow("sharp s typed as two letters")
+        << "Strasse" << QStringList{u"de/Straße"_qs, "en/strasse"};
+    QTest::newRow("blanks around") << u" zählen\n"_qs << QStringList{u"de/zählen"_qs, "de/zahlen"};
+    QTest::newRow("lower case prefers the verb")
+        << "kaufen" << QStringList{"de/kaufen", "de/Kaufen"};
+    QTest::newRow("capital prefers the noun") << "Kind" << QStringList{"de/Kind", "en/kind"};
+    QTest::newRow("lower case prefers the adjective")
+        << "kind" << QStringList{"en/kind", "de/Kind"};
+    QTest::newRow("lower case prefers the English noun")
+        << "hut" << QStringList{"en/hut", "de/Hut"};
+    // The prefix tier regroups by beginning; each tier stays whole, so an exact match written
+    // otherwise still comes before a prefix match written as typed.
+    QTest::newRow("capital, with prefix matches")
+        << "Bad" << QStringList{"de/Bad", "en/bad", "de/Badewanne", "en/badge", u"de/Bäder"_qs};
+    QTest::newRow("lower case, with prefix matches")
+        << "bad" << QStringList{"en/bad", "de/Bad", "en/badge", "de/Badewanne", u"de/Bäder"_qs};
+    QTest::newRow("capitals only keep the scores' order")
+        << "BAD" << QStringList{"en/bad", "de/Bad", "de/Badewanne", "en/badge", u"de/Bäder"_qs};
+}
+
+void DictionaryStoreTest::writtenFormComesFirst()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    ObservedStore fixture(dictionarySql({
+        {"de", "schon", "already", 90},
+        {"de", u"schön"_qs, "beautiful", 50},
+        {"de", "zahlen", "to pay", 90},
+        {"de", u"zählen"_qs, "to count", 50},
+        {"de", u"drücken"_qs, "to press", 90},
+        {"de", "drucken", "to print", 50},
+        {"de", "Kaufen", "buying", 90},
+        {"de", "kaufen", "to buy", 50},
+        {"en", "kind", "freundlich", 90},
+        {"de", "Kind", "child", 50},
+        {"de", "Hut", "hat", 90},
+        {"en", "hut", u"Hütte"_qs, 50},
+        {"en", "bad", "schlecht", 90},
+        {"de", "Bad", "bath", 50},
+        {"de", "Badewanne", "bathtub", 85},
+        {"en", "badge", "Abzeichen", 80},
+        {"de", u"Bäder"_qs, "baths", 70},
+        {"de", u"Müller"_qs, "miller", 90},
+        {"de", "Mueller", "x", 50},
+        {"en", "strasse", "x", 90},
+        {"de", u"Straße"_qs, "street", 50},
+    }));
+    QCOMPARE(headwords(fixture.lookup(query)), expected);
+}
+
+void DictionaryStoreTest::writtenFormKeepsWhatTheScoresChose()
+{
+    // Rare words that begin as typed must not crowd common ones out of a full list.
+    ObservedStore fixture(dictionarySql({
+                              {"de", "Hand", "hand", 90},
+                              {"de", "Haus", "house", 80},
+                              {"en", "hab", "x", 10},
+                              {"en", "hag", "x", 5},
+                              {"en", "hake", "x", 4},
+                          }),
+                          3, 0);
+    QCOMPARE(headwords(fixture.lookup(QStringLiteral("ha"))),
+             (QStringList{"en/hab", "de/Hand", "de/Haus"}));
 }
 
 void DictionaryStoreTest::foldingMakesSpellingsAgree_data()

@@ -1,14 +1,46 @@
 #include "tests/e2e/ApplicationProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
 const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
+
+// The environment of a terminal without any desktop session.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+struct Finished {
+    int exitCode = -1;
+    QString output;
+    QString error;
+};
+
+std::optional<Finished> run(const QString& program, const QStringList& arguments)
+{
+    QProcess application;
+    application.setProcessEnvironment(withoutDisplay());
+    application.start(program, arguments);
+    if (!application.waitForFinished(vellumora::test::eventTimeoutMilliseconds) ||
+        application.exitStatus() != QProcess::NormalExit) {
+        return std::nullopt;
+    }
+    return Finished{application.exitCode(), QString::fromUtf8(application.readAllStandardOutput()),
+                    QString::fromUtf8(application.readAllStandardError())};
+}
 
 } // namespace
 
@@ -22,6 +54,9 @@ private slots:
     void saysThereIsNoDisplay();
     void answersTheCommandLineWithoutDisplay_data();
     void answersTheCommandLineWithoutDisplay();
+    void printRefusesWhatIsNotUtf8();
+    void printSaysWhyTheDictionaryCannotBeRead_data();
+    void printSaysWhyTheDictionaryCannotBeRead();
 };
 
 void ApplicationWithoutDisplayTest::saysThereIsNoDisplay_data()
@@ -77,28 +112,49 @@ void ApplicationWithoutDisplayTest::answersTheCommandLineWithoutDisplay_data()
     QTest::newRow("two commands") << QStringList{"--show", "--quit"} << 2 << QString()
                                   << "vellumora: --show and --quit cannot be combined\n\n" +
                                          usageStart;
+    // --print reads the dictionary the build made, beside the executable.
+    QTest::newRow("print a word") << QStringList{"--print", "Haus"} << 0
+                                  << QStringLiteral("Haus\tGerman to English\n\thouse\n")
+                                  << QString();
+    QTest::newRow("print an inflected form")
+        << QStringList{"--print", "ging"} << 0
+        << QStringLiteral("gehen\tGerman to English\tfrom ging\n\tto go\n") << QString();
+    QTest::newRow("print the umlaut as typed")
+        << QStringList{"--print", u"zählen"_qs} << 0
+        << u"zählen\tGerman to English\n\tto count\n"_qs << QString();
+    QTest::newRow("print nothing found") << QStringList{"--print", "qxqxqxqx"} << 1 << QString()
+                                         << u"No entries for “qxqxqxqx”.\n"_qs;
+    QTest::newRow("print search syntax") << QStringList{"--print", "\"NEAR(*"} << 1 << QString()
+                                         << u"No entries for “\"NEAR(*”.\n"_qs;
+    QTest::newRow("print suggestions")
+        << QStringList{"--print", "Schmeterling"} << 1
+        << QStringLiteral("Schmetterling\tGerman to English\n\tbutterfly\n")
+        << u"No entries for “Schmeterling”. Did you mean:\n"_qs;
+    QTest::newRow("print a blank word")
+        << QStringList{"--print", " \t"} << 2 << QString()
+        << "vellumora: --print needs a word to look up\n\n" + usageStart;
+    QTest::newRow("print 100,000 characters")
+        << QStringList{"--print", QString(100000, 'a')} << 2 << QString()
+        << "vellumora: the word to look up is longer than 1000 bytes\n\n" + usageStart;
+    QTest::newRow("print a control character")
+        << QStringList{"--print", "Ha\x1b[0mus"} << 2 << QString()
+        << "vellumora: the word to look up contains control characters\n\n" + usageStart;
 }
 
-// Help, the version and a usage error need no desktop session, and start nothing.
+// Help, the version, a usage error and a lookup with --print need no desktop session, and start
+// nothing.
 void ApplicationWithoutDisplayTest::answersTheCommandLineWithoutDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, errorStart);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const std::optional<Finished> finished = run(applicationPath, arguments);
+    QVERIFY(finished);
 
-    QProcess application;
-    application.setProcessEnvironment(environment);
-    application.start(applicationPath, arguments);
-    QVERIFY(application.waitForFinished(vellumora::test::eventTimeoutMilliseconds));
-
-    QCOMPARE(application.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(application.exitCode(), exitCode);
-    const QString standardOutput = QString::fromUtf8(application.readAllStandardOutput());
-    const QString standardError = QString::fromUtf8(application.readAllStandardError());
+    QCOMPARE(finished->exitCode, exitCode);
+    const QString& standardOutput = finished->output;
+    const QString& standardError = finished->error;
     if (output.isEmpty()) {
         QCOMPARE(standardOutput, QString());
     } else {
@@ -109,6 +165,62 @@ void ApplicationWithoutDisplayTest::answersTheCommandLineWithoutDisplay()
     } else {
         QVERIFY2(standardError.startsWith(errorStart), qPrintable(standardError));
     }
+}
+
+// Arguments reach a program as bytes; bytes that are no UTF-8 are no word.
+void ApplicationWithoutDisplayTest::printRefusesWhatIsNotUtf8()
+{
+    const std::optional<Finished> finished =
+        run(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --print \"$(printf 'Ha\\377us')\""),
+             applicationPath});
+    QVERIFY(finished);
+
+    QCOMPARE(finished->exitCode, 2);
+    QCOMPARE(finished->output, QString());
+    QVERIFY2(finished->error.startsWith(
+                 QStringLiteral("vellumora: the word to look up is not valid UTF-8\n\nUsage: ")),
+             qPrintable(finished->error));
+}
+
+void ApplicationWithoutDisplayTest::printSaysWhyTheDictionaryCannotBeRead_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("dictionaryContent");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing") << std::optional<QByteArray>()
+                             << "Dictionary.sqlite3 was not found in %1.";
+    QTest::newRow("not a database")
+        << std::optional<QByteArray>(QByteArray("This is no SQLite database.\n").repeated(200))
+        << "Dictionary database at %1/Dictionary.sqlite3 is unusable: preparing SELECT lang, "
+           "written_rep, trans_list, max_score, rel_importa… failed: file is not a database.";
+}
+
+void ApplicationWithoutDisplayTest::printSaysWhyTheDictionaryCannotBeRead()
+{
+    QFETCH(std::optional<QByteArray>, dictionaryContent);
+    QFETCH(QString, reason);
+    // A copy of the application beside resources of the test's own.
+    const QTemporaryDir installation;
+    QVERIFY(installation.isValid());
+    const QDir root(installation.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("resources")));
+    const QString program = root.filePath(QStringLiteral("bin/vellumora"));
+    QVERIFY(QFile::copy(applicationPath, program));
+    const QString resources =
+        QFileInfo(root.filePath(QStringLiteral("resources"))).canonicalFilePath();
+    if (dictionaryContent) {
+        QFile dictionary(resources + QStringLiteral("/Dictionary.sqlite3"));
+        QVERIFY(dictionary.open(QIODevice::WriteOnly));
+        QCOMPARE(dictionary.write(*dictionaryContent), dictionaryContent->size());
+    }
+
+    const std::optional<Finished> finished = run(program, {"--print", "Haus"});
+    QVERIFY(finished);
+
+    QCOMPARE(finished->exitCode, 3);
+    QCOMPARE(finished->output, QString());
+    QCOMPARE(finished->error, "vellumora: " + reason.arg(resources) + "\n");
 }
 
 QTEST_GUILESS_MAIN(ApplicationWithoutDisplayTest)

@@ -287,6 +287,8 @@ private slots:
     void commonerLanguageComesFirst_data();
     void commonerLanguageComesFirst();
     void twoLetterPrefixesListKnownWords();
+    void returnCopiesWhatAReaderExpects_data();
+    void returnCopiesWhatAReaderExpects();
 
 private:
     LookupReply lookup(const QString& query);
@@ -404,12 +406,14 @@ void DefaultDictionaryTest::commonerLanguageComesFirst_data()
     QTest::addColumn<QString>("expectedSecondID");
 
     QTest::newRow("Tag") << u"Tag"_qs << u"de/Tag"_qs << u"en/tag"_qs;
-    QTest::newRow("Hut") << u"hut"_qs << u"de/Hut"_qs << u"en/hut"_qs;
+    // Written in capitals, the query leaves the choice to the languages; written otherwise, it
+    // asks for the headword written so (writtenFormComesFirst).
+    QTest::newRow("Hut") << u"HUT"_qs << u"de/Hut"_qs << u"en/hut"_qs;
     QTest::newRow("gift") << u"gift"_qs << u"en/gift"_qs << u"de/Gift"_qs;
     QTest::newRow("see") << u"see"_qs << u"en/see"_qs << u"de/See"_qs;
     QTest::newRow("bad") << u"bad"_qs << u"en/bad"_qs << u"de/Bad"_qs;
     QTest::newRow("fast") << u"fast"_qs << u"de/fast"_qs << u"en/fast"_qs;
-    QTest::newRow("Bank") << u"Bank"_qs << u"en/bank"_qs << u"de/Bank"_qs;
+    QTest::newRow("Bank") << u"BANK"_qs << u"en/bank"_qs << u"de/Bank"_qs;
 }
 
 void DefaultDictionaryTest::commonerLanguageComesFirst()
@@ -481,6 +485,105 @@ void DefaultDictionaryTest::twoLetterPrefixesListKnownWords()
     }
     QVERIFY2(double(checked - unknown.size()) >= 0.99 * double(checked),
              qPrintable(unknown.join(u"; ")));
+}
+
+void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("acceptable");
+    // Why the ranking cannot give it yet; empty where it can.
+    QTest::addColumn<QString>("knownFailure");
+
+    const QString senseOrder = QStringLiteral(
+        "the builder still puts a rarer sense, a noun made of the verb or a capitalised noun "
+        "first among the translations");
+    // Words whose spellings fold alike (schön, schon), whose capitals tell the language (Bad,
+    // bad), or whose everyday sense a reader expects first.
+    QTest::newRow("schön") << u"schön"_qs
+                           << QStringList{u"beautiful"_qs, u"lovely"_qs, u"nice"_qs, u"pretty"_qs}
+                           << QString();
+    QTest::newRow("zählen") << u"zählen"_qs << QStringList{u"to count"_qs} << QString();
+    QTest::newRow("drucken") << u"drucken"_qs << QStringList{u"to print"_qs} << QString();
+    QTest::newRow("drücken") << u"drücken"_qs << QStringList{u"to press"_qs, u"to push"_qs}
+                             << senseOrder;
+    QTest::newRow("schon") << u"schon"_qs << QStringList{u"already"_qs} << QString();
+    QTest::newRow("zahlen") << u"zahlen"_qs << QStringList{u"to pay"_qs} << QString();
+    // Umlauts typed as two letters, where the keyboard has none.
+    QTest::newRow("zaehlen") << u"zaehlen"_qs << QStringList{u"to count"_qs} << QString();
+    QTest::newRow("schoen") << u"schoen"_qs
+                            << QStringList{u"beautiful"_qs, u"lovely"_qs, u"nice"_qs, u"pretty"_qs}
+                            << QString();
+    QTest::newRow("kaufen") << u"kaufen"_qs << QStringList{u"to buy"_qs} << QString();
+    QTest::newRow("Bad") << u"Bad"_qs << QStringList{u"bath"_qs, u"bathroom"_qs} << QString();
+    QTest::newRow("Kind") << u"Kind"_qs << QStringList{u"child"_qs, u"kid"_qs} << QString();
+    QTest::newRow("Gift") << u"Gift"_qs << QStringList{u"poison"_qs} << QString();
+    QTest::newRow("hut") << u"hut"_qs << QStringList{u"Hütte"_qs} << QString();
+    QTest::newRow("make") << u"make"_qs << QStringList{u"machen"_qs} << senseOrder;
+    QTest::newRow("play") << u"play"_qs << QStringList{u"spielen"_qs} << senseOrder;
+    QTest::newRow("drive") << u"drive"_qs << QStringList{u"fahren"_qs} << senseOrder;
+    QTest::newRow("walk") << u"walk"_qs
+                          << QStringList{u"gehen"_qs, u"laufen"_qs, u"spazieren gehen"_qs}
+                          << senseOrder;
+    QTest::newRow("green") << u"green"_qs << QStringList{u"grün"_qs} << senseOrder;
+    QTest::newRow("Weg") << u"Weg"_qs << QStringList{u"way"_qs, u"path"_qs, u"road"_qs}
+                         << senseOrder;
+    QTest::newRow("weg") << u"weg"_qs << QStringList{u"away"_qs, u"gone"_qs, u"off"_qs}
+                         << QString();
+    QTest::newRow("Arm") << u"Arm"_qs << QStringList{u"arm"_qs} << QString();
+    QTest::newRow("arm") << u"arm"_qs << QStringList{u"Arm"_qs} << QString();
+    QTest::newRow("essen") << u"essen"_qs << QStringList{u"to eat"_qs} << QString();
+    QTest::newRow("Essen") << u"Essen"_qs << QStringList{u"food"_qs, u"meal"_qs} << QString();
+    QTest::newRow("Boot") << u"Boot"_qs << QStringList{u"boat"_qs} << QString();
+    QTest::newRow("boot") << u"boot"_qs << QStringList{u"Stiefel"_qs} << senseOrder;
+    QTest::newRow("schwul") << u"schwul"_qs << QStringList{u"gay"_qs} << QString();
+    QTest::newRow("Bär") << u"Bär"_qs << QStringList{u"bear"_qs} << QString();
+    QTest::newRow("Bar") << u"Bar"_qs << QStringList{u"bar"_qs} << QString();
+    QTest::newRow("Würde") << u"Würde"_qs << QStringList{u"dignity"_qs} << QString();
+    QTest::newRow("Rat") << u"Rat"_qs << QStringList{u"advice"_qs, u"council"_qs} << QString();
+    QTest::newRow("rat") << u"rat"_qs << QStringList{u"Ratte"_qs} << QString();
+    QTest::newRow("Hose") << u"Hose"_qs << QStringList{u"trousers"_qs, u"pants"_qs} << QString();
+    QTest::newRow("hose") << u"hose"_qs << QStringList{u"Schlauch"_qs} << QString();
+    QTest::newRow("Brief") << u"Brief"_qs << QStringList{u"letter"_qs} << QString();
+    QTest::newRow("brief") << u"brief"_qs << QStringList{u"kurz"_qs} << QString();
+    QTest::newRow("Chef") << u"Chef"_qs << QStringList{u"boss"_qs, u"chief"_qs} << QString();
+    QTest::newRow("chef") << u"chef"_qs << QStringList{u"Koch"_qs, u"Küchenchef"_qs} << QString();
+    QTest::newRow("Rock") << u"Rock"_qs << QStringList{u"skirt"_qs} << QString();
+    QTest::newRow("rock") << u"rock"_qs << QStringList{u"Fels"_qs, u"Felsen"_qs, u"Stein"_qs}
+                          << QString();
+    QTest::newRow("See") << u"See"_qs << QStringList{u"lake"_qs, u"sea"_qs} << QString();
+    QTest::newRow("see") << u"see"_qs << QStringList{u"sehen"_qs} << QString();
+    QTest::newRow("Stern") << u"Stern"_qs << QStringList{u"star"_qs} << QString();
+    QTest::newRow("stern") << u"stern"_qs << QStringList{u"streng"_qs, u"ernst"_qs} << QString();
+    QTest::newRow("art") << u"art"_qs << QStringList{u"Kunst"_qs} << QString();
+    QTest::newRow("stand") << u"stand"_qs << QStringList{u"stehen"_qs} << senseOrder;
+    QTest::newRow("long") << u"long"_qs << QStringList{u"lang"_qs} << senseOrder;
+    QTest::newRow("hören") << u"hören"_qs << QStringList{u"to hear"_qs} << senseOrder;
+    QTest::newRow("fällen") << u"fällen"_qs << QStringList{u"to fell"_qs, u"to cut down"_qs}
+                            << senseOrder;
+    QTest::newRow("fallen") << u"fallen"_qs << QStringList{u"to fall"_qs} << QString();
+    QTest::newRow("Tür") << u"Tür"_qs << QStringList{u"door"_qs} << QString();
+    QTest::newRow("Öl") << u"Öl"_qs << QStringList{u"oil"_qs} << QString();
+    QTest::newRow("take") << u"take"_qs << QStringList{u"nehmen"_qs} << QString();
+    QTest::newRow("eat") << u"eat"_qs << QStringList{u"essen"_qs} << QString();
+}
+
+// Type the word, press Return: the first translation of the first result goes to the clipboard.
+void DefaultDictionaryTest::returnCopiesWhatAReaderExpects()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, acceptable);
+    QFETCH(QString, knownFailure);
+
+    const LookupReply reply = lookup(typed);
+    QVERIFY(!reply.results.isEmpty());
+    const LookupResult& first = reply.results.front();
+    QVERIFY(!first.translations.isEmpty());
+    const QString copied = plainTranslation(first.translations.front());
+    if (!knownFailure.isEmpty()) {
+        QEXPECT_FAIL("", qPrintable(knownFailure), Continue);
+    }
+    QVERIFY2(acceptable.contains(copied),
+             qPrintable(QStringLiteral("%1 copies \"%2\"").arg(first.id(), copied)));
 }
 
 QTEST_GUILESS_MAIN(DefaultDictionaryTest)

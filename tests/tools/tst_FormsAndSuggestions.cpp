@@ -91,8 +91,9 @@ void FormsAndSuggestionsTest::formsFindTheirHeadwords_data()
     QTest::addColumn<int>("resultLimit");
     QTest::addColumn<QStringList>("expected");
 
+    // The headword written as the query was comes before those found through a form.
     QTest::newRow("a form that is a headword and a form of two")
-        << "War" << 50 << QStringList{"de/sein via war", "en/war", "de/wahren via war"};
+        << "War" << 50 << QStringList{"en/war", "de/sein via war", "de/wahren via war"};
     QTest::newRow("past tense") << "ging" << 50 << QStringList{"de/gehen via ging"};
     QTest::newRow("beginning of a form") << "gegan" << 50 << QStringList{"de/gehen via gegangen"};
     // "100%igen" merely contains "ge": the substring tier finds it through its form.
