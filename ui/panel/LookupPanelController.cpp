@@ -63,6 +63,7 @@ void LookupPanelController::show()
     if (!m_clickAwayWatch) {
         watchForClickAway();
     }
+    emit shown();
 }
 
 void LookupPanelController::activate()
