@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/SingleInstanceProtocol.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -31,25 +33,51 @@ std::optional<CommandLineAction> actionOf(const QString& argument)
     return found->second;
 }
 
+const QString lookupOption = QStringLiteral("--lookup");
+const QString lookupOptionWithValue = QStringLiteral("--lookup=");
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
 {
     std::optional<QString> given;
     CommandLine result;
-    for (const QString& argument : arguments) {
-        const std::optional<CommandLineAction> action = actionOf(argument);
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        QString argument = arguments[index];
+        std::optional<CommandLineAction> action = actionOf(argument);
+        std::optional<QString> lookupText;
+        if (argument == lookupOption) {
+            if (index + 1 == arguments.size()) {
+                return {CommandLineAction::start,
+                        QStringLiteral("--lookup needs the text to look up"),
+                        {}};
+            }
+            lookupText = arguments[++index];
+        } else if (argument.startsWith(lookupOptionWithValue)) {
+            lookupText = argument.sliced(lookupOptionWithValue.size());
+            argument = lookupOption;
+        }
+        if (lookupText) {
+            action = CommandLineAction::lookup;
+            if (const QString problem = single_instance::lookupTextProblem(*lookupText);
+                !problem.isEmpty()) {
+                return {CommandLineAction::start, problem, {}};
+            }
+            result.lookupText = lookupText->simplified();
+        }
         if (!action) {
             return {CommandLineAction::start,
                     argument.startsWith(QLatin1Char('-'))
                         ? QStringLiteral("unknown option '%1'").arg(argument)
-                        : QStringLiteral("unexpected argument '%1'").arg(argument)};
+                        : QStringLiteral("unexpected argument '%1'").arg(argument),
+                    {}};
         }
         if (given) {
             return {CommandLineAction::start,
                     *given == argument
                         ? QStringLiteral("%1 is given twice").arg(argument)
-                        : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument)};
+                        : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument),
+                    {}};
         }
         given = argument;
         result.action = *action;
@@ -66,14 +94,16 @@ QString commandLineUsage()
         "the one already running.\n"
         "\n"
         "Options:\n"
-        "  --toggle     show the lookup panel, or hide it when it is visible\n"
-        "  --show       show the lookup panel\n"
-        "  --settings   open the settings\n"
-        "  --quit       end the running Vellumora\n"
-        "  -h, --help   print this help and exit\n"
-        "  --version    print the version and exit\n"
+        "  --toggle        show the lookup panel, or hide it when it is visible\n"
+        "  --show          show the lookup panel\n"
+        "  --lookup TEXT   show the lookup panel with TEXT looked up; an empty TEXT empties it\n"
+        "  --settings      open the settings\n"
+        "  --quit          end the running Vellumora\n"
+        "  -h, --help      print this help and exit\n"
+        "  --version       print the version and exit\n"
         "\n"
-        "--toggle, --show and --settings start Vellumora first when it is not running.\n"
+        "--toggle, --show, --lookup and --settings start Vellumora first when it is not\n"
+        "running.\n"
         "Bind \"vellumora --toggle\" in the desktop's keyboard settings to bring up the panel\n"
         "with a shortcut that another program would otherwise take.\n");
 }

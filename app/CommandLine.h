@@ -12,6 +12,7 @@ enum class CommandLineAction {
     show,     // --show
     settings, // --settings
     quit,     // --quit
+    lookup,   // --lookup TEXT, --lookup=TEXT
     help,     // -h, --help
     version,  // --version
 };
@@ -21,11 +22,14 @@ struct CommandLine {
     // Why the arguments cannot be used, as one sentence fragment for "vellumora: …"; empty when
     // they can.
     QString error;
+    // For `lookup`: the text, its runs of white space made single spaces and trimmed.
+    QString lookupText;
 };
 
 // Reads the arguments after the program's name. At most one option is accepted: the options
 // name different things to do, so two of them, or one given twice, are an error, as is any
-// argument that is not an option of ours.
+// argument that is not an option of ours or the text of --lookup. That text must be one the
+// running instance can be asked to look up (see single_instance::lookupTextProblem).
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 
 // The text printed for --help, ending with a newline.

@@ -12,6 +12,8 @@ class CommandLineTest : public QObject {
 private slots:
     void readsTheOption_data();
     void readsTheOption();
+    void readsTheTextToLookUp_data();
+    void readsTheTextToLookUp();
     void refusesWhatMakesNoSense_data();
     void refusesWhatMakesNoSense();
 };
@@ -41,6 +43,33 @@ void CommandLineTest::readsTheOption()
     QCOMPARE(commandLine.action, action);
 }
 
+void CommandLineTest::readsTheTextToLookUp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+
+    // 500 umlauts are 1000 bytes of UTF-8.
+    const QString longest(500, QChar(0x00e4));
+    QTest::newRow("word") << QStringList{"--lookup", "Hund"} << "Hund";
+    QTest::newRow("joined by equals") << QStringList{"--lookup=Hund"} << "Hund";
+    QTest::newRow("empty") << QStringList{"--lookup", ""} << "";
+    QTest::newRow("white space made single")
+        << QStringList{"--lookup", " in\n der\tTat "} << "in der Tat";
+    QTest::newRow("text like an option") << QStringList{"--lookup", "--toggle"} << "--toggle";
+    QTest::newRow("1000 bytes") << QStringList{"--lookup", longest} << longest;
+}
+
+void CommandLineTest::readsTheTextToLookUp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+
+    const CommandLine commandLine = parseCommandLine(arguments);
+    QCOMPARE(commandLine.error, QString());
+    QCOMPARE(commandLine.action, CommandLineAction::lookup);
+    QCOMPARE(commandLine.lookupText, text);
+}
+
 void CommandLineTest::refusesWhatMakesNoSense_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -63,6 +92,21 @@ void CommandLineTest::refusesWhatMakesNoSense_data()
         << QStringList{"--settings", "--help"} << "--settings and --help cannot be combined";
     QTest::newRow("unknown after a valid one")
         << QStringList{"--version", "--verbose"} << "unknown option '--verbose'";
+    QTest::newRow("lookup without text")
+        << QStringList{"--lookup"} << "--lookup needs the text to look up";
+    QTest::newRow("lookup of 1001 bytes")
+        << QStringList{"--lookup", QString(500, QChar(0x00e4)) + 'a'}
+        << "the text to look up is longer than 1000 bytes";
+    QTest::newRow("lookup of a control character")
+        << QStringList{"--lookup", "Hu\x1bnd"} << "the text to look up holds a control character";
+    // The arguments are read as UTF-8, which turns bytes that are none into U+FFFD.
+    QTest::newRow("lookup of invalid UTF-8")
+        << QStringList{"--lookup", QString::fromLocal8Bit("Hu\xffnd")}
+        << "the text to look up is not valid UTF-8";
+    QTest::newRow("lookup twice") << QStringList{"--lookup", "a", "--lookup=b"}
+                                  << "--lookup is given twice";
+    QTest::newRow("lookup with a command")
+        << QStringList{"--lookup", "a", "--toggle"} << "--lookup and --toggle cannot be combined";
 }
 
 void CommandLineTest::refusesWhatMakesNoSense()
