@@ -100,7 +100,9 @@ void X11SelectionSource::State::answered(const XSelectionEvent& event)
     // An answer for a watch that has ended is fetched all the same, which clears the property.
     const std::optional<QString> text = event.property == None ? std::nullopt : fetchText();
     if (text && onSelection) {
-        onSelection({*text, false});
+        // A copy: the receiver may end the watch, which lets go of the handler.
+        const Handler handler = onSelection;
+        handler({*text, false});
     }
 }
 
