@@ -72,6 +72,24 @@ std::optional<QString> clipboardText()
     return result.output;
 }
 
+bool setPrimarySelection(const QString& text)
+{
+    QProcess process;
+    // The background copy that serves the selection keeps no pipe of ours open.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("primary")});
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(toolTimeoutMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 std::optional<QString> windowOf(qint64 pid, const QString& title)
 {
     return firstWindowId(
