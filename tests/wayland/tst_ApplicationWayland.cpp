@@ -41,6 +41,7 @@ private slots:
     void cleanup();
     void toggleShowsPanelWithFocus();
     void returnCopiesForOtherApplications();
+    void selectionIsLookedUpWhenThePanelOpens();
     void escapeAndSecondToggleHide_data();
     void escapeAndSecondToggleHide();
     void focusElsewhereHides();
@@ -227,6 +228,32 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
 
     // The running application serves the copy after its panel has gone.
+    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), wanted, arrivalTimeoutMilliseconds);
+}
+
+void ApplicationWaylandTest::selectionIsLookedUpWhenThePanelOpens()
+{
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+    DictionaryStore store(50, 10, dictionaryPath);
+    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Wasser"));
+    QVERIFY(reply && !reply->results.isEmpty() &&
+            !reply->results.constFirst().translations.isEmpty());
+    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    QVERIFY(launch());
+    // Selected in another client: the compositor offers it to the panel once it has the focus.
+    const auto selected = m_sway->run(QStringLiteral("wl-copy"),
+                                      {QStringLiteral("--primary"), QStringLiteral("Wasser")});
+    QVERIFY(selected.finished);
+    QCOMPARE(selected.exitCode, 0);
+
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    QTRY_VERIFY_WITH_TIMEOUT(panelSize().value_or(QSize()).height() > 56,
+                             arrivalTimeoutMilliseconds);
+    type({QStringLiteral("-k"), QStringLiteral("Return")});
+
     QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), wanted, arrivalTimeoutMilliseconds);
 }
 
