@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace vellumora::test::desktop {
 
@@ -87,7 +88,19 @@ bool setPrimarySelection(const QString& text)
         process.waitForFinished();
         return false;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return false;
+    }
+    // xclip's request to own the selection may still be on its way to the server: it is the
+    // owner once another client reads the text from it.
+    return QTest::qWaitFor(
+        [&text] {
+            const ToolRun read =
+                run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                              QStringLiteral("primary")});
+            return read.succeeded && read.output == text;
+        },
+        toolTimeoutMilliseconds);
 }
 
 std::optional<QString> windowOf(qint64 pid, const QString& title)
