@@ -63,12 +63,6 @@ bool takeField(QList<QByteArray>& fields, QByteArrayView key, QByteArray& value)
     return true;
 }
 
-// The longest request that `received` may become.
-qsizetype sizeLimitFor(QByteArrayView received)
-{
-    return received.startsWith(lookupPrefix) ? maximumLookupRequestSize : maximumRequestSize;
-}
-
 // Reads " text=<base 64>" from the front of `fields` into `text` when the next field is one.
 // False for a text that is not carried as this protocol carries it, or that cannot be looked up.
 bool takeText(QList<QByteArray>& fields, QString& text)
@@ -92,6 +86,11 @@ bool takeText(QList<QByteArray>& fields, QString& text)
 }
 
 } // namespace
+
+qsizetype requestSizeLimit(QByteArrayView received)
+{
+    return received.startsWith(lookupPrefix) ? maximumLookupRequestSize : maximumRequestSize;
+}
 
 QString lookupTextProblem(const QString& text)
 {
@@ -150,7 +149,7 @@ QByteArray encodeRequest(const Request& request)
 
 ParseResult parseRequest(QByteArrayView received)
 {
-    const qsizetype limit = sizeLimitFor(received);
+    const qsizetype limit = requestSizeLimit(received);
     const qsizetype newline = received.indexOf('\n');
     if (newline < 0) {
         return {received.size() < limit ? ParseStatus::incomplete : ParseStatus::oversized, {}};

@@ -48,6 +48,10 @@ inline constexpr qsizetype maximumLookupTextSize = 1000;
 inline constexpr qsizetype maximumLookupRequestSize =
     maximumRequestSize + 6 + (maximumLookupTextSize + 2) / 3 * 4;
 
+// The longest request that one beginning with `received` may be: maximumRequestSize, or
+// maximumLookupRequestSize for a lookup of a text.
+[[nodiscard]] qsizetype requestSizeLimit(QByteArrayView received);
+
 // Why `text` cannot be looked up at another's request, as a sentence fragment ("the text to look
 // up is longer than …"); empty when it can: at most maximumLookupTextSize bytes of UTF-8, with
 // no control character other than white space, and no U+FFFD, which stands for bytes that were

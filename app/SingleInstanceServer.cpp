@@ -98,7 +98,8 @@ void SingleInstanceServer::serve(QLocalSocket* socket)
             logger.error("Ignored a malformed request to the running Vellumora.");
             break;
         case ParseStatus::oversized:
-            logger.error("Ignored a request to the running Vellumora that is too long.");
+            logger.error("Ignored a request to the running Vellumora longer than %ld bytes.",
+                         static_cast<long>(requestSizeLimit(*received)));
             break;
         case ParseStatus::complete:
             finishReading();
