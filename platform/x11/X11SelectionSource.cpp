@@ -75,13 +75,19 @@ std::optional<QString> X11SelectionSource::State::fetchText() const
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* received = nullptr;
-    // Deleting the property tells the owner that the transfer is over.
+    // Deleting the property tells the owner that the transfer is over. The server deletes it
+    // only once all of it has been read.
     const int status =
         XGetWindowProperty(display, requestor, property, 0, longestFetched / 4, True,
                            AnyPropertyType, &type, &format, &count, &remaining, &received);
     const PropertyData data{std::unique_ptr<unsigned char, PropertyData::Free>(received)};
+    if (remaining > 0) {
+        // Too long to be looked up: not kept on the server either.
+        XDeleteProperty(display, requestor, property);
+        return std::nullopt;
+    }
     // A transfer in parts is announced with the type INCR: the selection is too large anyway.
-    if (status != Success || type != utf8String || format != 8 || remaining > 0) {
+    if (status != Success || type != utf8String || format != 8) {
         return std::nullopt;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
