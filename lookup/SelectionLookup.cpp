@@ -14,12 +14,15 @@ SelectionLookup::SelectionLookup(LookupViewModel& model, std::unique_ptr<Selecti
     , m_source(std::move(source))
     , m_sleep(std::move(sleep))
 {
-    // Any other change of the query is the user's: typing, or a reset that empties the panel.
-    connect(&m_model, &LookupViewModel::queryChanged, this, [this] {
+    // Any other change of the query is the user's: typing, a reset that empties the panel, or a
+    // text to look up from the command line, even the empty one the query already is.
+    const auto queryTakenElsewhere = [this] {
         if (!m_isWriting) {
             stopWaiting();
         }
-    });
+    };
+    connect(&m_model, &LookupViewModel::queryChanged, this, queryTakenElsewhere);
+    connect(&m_model, &LookupViewModel::queryReplaced, this, queryTakenElsewhere);
 }
 
 SelectionLookup::~SelectionLookup()

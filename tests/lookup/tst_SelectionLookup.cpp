@@ -83,6 +83,9 @@ void SelectionLookupTest::selectionIsTakenOnlyWhileWaiting_data()
     QTest::newRow("at the bound") << 150 << QString() << QString();
     QTest::newRow("after typing") << 10 << QStringLiteral("typed") << QStringLiteral("W");
     QTest::newRow("after hiding") << 10 << QStringLiteral("hidden") << QString();
+    // As `--lookup ""` asks: the empty panel, although the query was empty already.
+    QTest::newRow("after an empty text looked up")
+        << 10 << QStringLiteral("looked up") << QString();
     QTest::newRow("setting off") << 0 << QStringLiteral("disabled") << QString();
 }
 
@@ -98,6 +101,8 @@ void SelectionLookupTest::selectionIsTakenOnlyWhileWaiting()
         fixture.harness.type(QStringLiteral("W"));
     } else if (meanwhile == QLatin1String("hidden")) {
         fixture.hide();
+    } else if (meanwhile == QLatin1String("looked up")) {
+        fixture.harness.model.lookUpNow(QString());
     } else if (meanwhile == QLatin1String("disabled")) {
         fixture.lookup.setEnabled(false);
     }
