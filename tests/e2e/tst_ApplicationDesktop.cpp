@@ -491,6 +491,18 @@ void ApplicationDesktopTest::selectionIsLookedUpWhenThePanelOpens()
         QVERIFY(press(QStringLiteral("Return")));
         QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == hund->translation; },
                                 eventTimeoutMilliseconds));
+        // The word stays selected in the field: typing replaces it. Return copies from Hund's
+        // results until those of the typed word have come.
+        const std::optional<ResultToCopy> haus = resultToCopy(QStringLiteral("Haus"), "Haus");
+        QVERIFY(haus);
+        QCOMPARE(haus->index, 0);
+        QVERIFY(type(QStringLiteral("Haus")));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return press(QStringLiteral("Return")) &&
+                       desktop::clipboardText() == haus->translation;
+            },
+            eventTimeoutMilliseconds));
         // Summoned again without a new selection, the panel starts empty.
         QVERIFY(press(QStringLiteral("Escape")));
         QVERIFY(waitForPanel(*application, false));

@@ -77,6 +77,12 @@ void ApplicationWithoutDisplayTest::answersTheCommandLineWithoutDisplay_data()
     QTest::newRow("two commands") << QStringList{"--show", "--quit"} << 2 << QString()
                                   << "vellumora: --show and --quit cannot be combined\n\n" +
                                          usageStart;
+    QTest::newRow("text to look up too long")
+        << QStringList{"--lookup", QString(1001, QLatin1Char('a'))} << 2 << QString()
+        << "vellumora: the text to look up is longer than 1000 bytes\n\n" + usageStart;
+    QTest::newRow("text to look up with a control character")
+        << QStringList{"--lookup", "Hu\x1bnd"} << 2 << QString()
+        << "vellumora: the text to look up holds a control character\n\n" + usageStart;
 }
 
 // Help, the version and a usage error need no desktop session, and start nothing.
