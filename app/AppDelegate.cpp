@@ -6,6 +6,8 @@
 #include "core/DictionaryStore.h"
 #include "hotkey/HotKeyError.h"
 #include "lookup/LookupViewModel.h"
+#include "lookup/SelectionLookup.h"
+#include "platform/desktop/ClipboardSelectionSource.h"
 #include "settings/AppSettings.h"
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelRootView.h"
@@ -72,6 +74,14 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<DictionaryStore>(lookup_limits::results,
                                           lookup_limits::substringFallbackThreshold),
         std::move(m_desktop.pasteboard), debounceInterval, sleepOnMonotonicClock);
+    m_selectionLookup = std::make_unique<SelectionLookup>(
+        *m_viewModel,
+        m_desktop.selection ? std::move(m_desktop.selection)
+                            : std::make_unique<ClipboardSelectionSource>(),
+        sleepOnMonotonicClock);
+    m_selectionLookup->setEnabled(m_settings.looksUpSelection());
+    connect(&m_settings, &AppSettings::looksUpSelectionChanged, m_selectionLookup.get(),
+            &SelectionLookup::setEnabled);
     m_panelController = makePanelController(*m_viewModel);
     registerHotKey(m_settings.hotKeyBinding());
     m_settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
@@ -103,6 +113,13 @@ void AppDelegate::togglePanel()
     m_panelController->toggle();
 }
 
+void AppDelegate::lookUp(const QString& text)
+{
+    // Shown first: the text asked for wins over the selection the showing would take.
+    m_panelController->show();
+    m_viewModel->lookUpNow(text);
+}
+
 std::unique_ptr<panel::LookupPanelController>
 AppDelegate::makePanelController(LookupViewModel& model)
 {
@@ -120,6 +137,10 @@ AppDelegate::makePanelController(LookupViewModel& model)
     connect(root, &panel::PanelRootView::contentHeightChanged, panel,
             &panel::LookupPanelController::applyContentHeight);
     connect(panel, &panel::LookupPanelController::dismissed, &model, &LookupViewModel::reset);
+    SelectionLookup* const selection = m_selectionLookup.get();
+    connect(panel, &panel::LookupPanelController::shown, selection, &SelectionLookup::panelShown);
+    connect(panel, &panel::LookupPanelController::dismissed, selection,
+            &SelectionLookup::panelHidden);
     return controller;
 }
 

@@ -12,6 +12,7 @@ namespace vellumora {
 
 class AppSettings;
 class LookupViewModel;
+class SelectionLookup;
 
 namespace panel {
 class LookupPanelController;
@@ -48,6 +49,8 @@ public:
     void showPanel();
     // Hides a visible lookup panel, or shows a hidden one as `showPanel` does.
     void togglePanel();
+    // Shows the lookup panel with `text` looked up at once; an empty text empties the panel.
+    void lookUp(const QString& text);
     // Brings the settings window forward, then hides the panel.
     void openSettings();
     // Answers the desktop for a start of ours, this one or one forwarded to it.
@@ -83,6 +86,8 @@ private:
     // Made at launch, and in this order so that the panel, whose views read the model, goes
     // before it.
     std::unique_ptr<LookupViewModel> m_viewModel;
+    // Feeds the user's selection into the model when the panel opens.
+    std::unique_ptr<SelectionLookup> m_selectionLookup;
     // Created by the first opening of the settings, which creates the window.
     std::unique_ptr<settings::SettingsWindowController> m_settingsWindowController;
     std::unique_ptr<panel::LookupPanelController> m_panelController;

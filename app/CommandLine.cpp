@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/SingleInstanceProtocol.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -32,28 +34,9 @@ std::optional<CommandLineAction> actionOf(const QString& argument)
     return found->second;
 }
 
-// Why `word` cannot be looked up, or nothing. White space around it is the lookup's to trim.
-std::optional<QString> wordError(const QString& word)
-{
-    const QString trimmed = word.trimmed();
-    if (trimmed.isEmpty()) {
-        return QStringLiteral("--print needs a word to look up");
-    }
-    if (word.toUtf8().size() > longestPrintedWord) {
-        return QStringLiteral("the word to look up is longer than %1 bytes")
-            .arg(longestPrintedWord);
-    }
-    // Undecodable bytes of the argument were replaced on the way in; the replacement character
-    // is in no word of either language.
-    if (word.contains(QChar::ReplacementCharacter)) {
-        return QStringLiteral("the word to look up is not valid UTF-8");
-    }
-    if (std::any_of(trimmed.begin(), trimmed.end(),
-                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
-        return QStringLiteral("the word to look up contains control characters");
-    }
-    return std::nullopt;
-}
+const QString lookupOption = QStringLiteral("--lookup");
+const QString lookupOptionWithValue = QStringLiteral("--lookup=");
+const QString printOption = QStringLiteral("--print");
 
 } // namespace
 
@@ -62,32 +45,60 @@ CommandLine parseCommandLine(const QStringList& arguments)
     std::optional<QString> given;
     CommandLine result;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString& argument = arguments[index];
-        const std::optional<CommandLineAction> action = actionOf(argument);
+        QString argument = arguments[index];
+        std::optional<CommandLineAction> action = actionOf(argument);
+        // The text that --lookup shows or --print prints, which either takes from the argument
+        // after it whatever that is.
+        std::optional<QString> text;
+        if (argument == lookupOption || argument == printOption) {
+            if (index + 1 == arguments.size()) {
+                return {CommandLineAction::start,
+                        argument == printOption
+                            ? QStringLiteral("--print needs a word to look up")
+                            : QStringLiteral("--lookup needs the text to look up"),
+                        {},
+                        {}};
+            }
+            text = arguments[++index];
+            action = argument == printOption ? CommandLineAction::print : CommandLineAction::lookup;
+        } else if (argument.startsWith(lookupOptionWithValue)) {
+            text = argument.sliced(lookupOptionWithValue.size());
+            argument = lookupOption;
+            action = CommandLineAction::lookup;
+        }
+        if (text) {
+            if (const QString problem = single_instance::lookupTextProblem(*text);
+                !problem.isEmpty()) {
+                return {CommandLineAction::start, problem, {}, {}};
+            }
+            // An empty --lookup empties the panel; an empty --print has nothing to print.
+            if (action == CommandLineAction::print && text->trimmed().isEmpty()) {
+                return {CommandLineAction::start,
+                        QStringLiteral("--print needs a word to look up"),
+                        {},
+                        {}};
+            }
+            (action == CommandLineAction::print ? result.word : result.lookupText) =
+                text->simplified();
+        }
         if (!action) {
             return {CommandLineAction::start,
                     argument.startsWith(QLatin1Char('-'))
                         ? QStringLiteral("unknown option '%1'").arg(argument)
-                        : QStringLiteral("unexpected argument '%1'").arg(argument)};
+                        : QStringLiteral("unexpected argument '%1'").arg(argument),
+                    {},
+                    {}};
         }
         if (given) {
             return {CommandLineAction::start,
                     *given == argument
                         ? QStringLiteral("%1 is given twice").arg(argument)
-                        : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument)};
+                        : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument),
+                    {},
+                    {}};
         }
         given = argument;
         result.action = *action;
-        if (*action == CommandLineAction::print) {
-            if (++index == arguments.size()) {
-                return {CommandLineAction::start,
-                        QStringLiteral("--print needs a word to look up")};
-            }
-            result.word = arguments[index];
-            if (const std::optional<QString> error = wordError(result.word)) {
-                return {CommandLineAction::start, *error};
-            }
-        }
     }
     return result;
 }
@@ -102,15 +113,17 @@ QString commandLineUsage()
         "the one already running.\n"
         "\n"
         "Options:\n"
-        "  --toggle     show the lookup panel, or hide it when it is visible\n"
-        "  --show       show the lookup panel\n"
-        "  --settings   open the settings\n"
-        "  --quit       end the running Vellumora\n"
-        "  --print WORD look WORD up and print the entries found, without the panel\n"
-        "  -h, --help   print this help and exit\n"
-        "  --version    print the version and exit\n"
+        "  --toggle        show the lookup panel, or hide it when it is visible\n"
+        "  --show          show the lookup panel\n"
+        "  --lookup TEXT   show the lookup panel with TEXT looked up; an empty TEXT empties it\n"
+        "  --settings      open the settings\n"
+        "  --quit          end the running Vellumora\n"
+        "  --print WORD    look WORD up and print the entries found, without the panel\n"
+        "  -h, --help      print this help and exit\n"
+        "  --version       print the version and exit\n"
         "\n"
-        "--toggle, --show and --settings start Vellumora first when it is not running.\n"
+        "--toggle, --show, --lookup and --settings start Vellumora first when it is not\n"
+        "running.\n"
         "Bind \"vellumora --toggle\" in the desktop's keyboard settings to bring up the panel\n"
         "with a shortcut that another program would otherwise take.\n"
         "--print needs no desktop session and no running Vellumora. It exits with 0 when\n"

@@ -12,6 +12,7 @@ enum class CommandLineAction {
     show,     // --show
     settings, // --settings
     quit,     // --quit
+    lookup,   // --lookup TEXT, --lookup=TEXT
     help,     // -h, --help
     version,  // --version
     print,    // --print WORD
@@ -22,17 +23,17 @@ struct CommandLine {
     // Why the arguments cannot be used, as one sentence fragment for "vellumora: …"; empty when
     // they can.
     QString error;
-    // The word that --print looks up, as given.
-    QString word = {};
+    // For `print`: the word, and for `lookup`: the text, each with its runs of white space made
+    // single spaces and trimmed.
+    QString word;
+    QString lookupText;
 };
 
 // Reads the arguments after the program's name. At most one option is accepted: the options
 // name different things to do, so two of them, or one given twice, are an error, as is any
-// argument that is not an option of ours. --print takes the argument after it as the word to
-// look up, whatever it is, and refuses a word that cannot be one: blank, longer than
-// `longestPrintedWord` bytes, not valid UTF-8 (which reaches here as U+FFFD), or holding control
-// characters inside it.
-inline constexpr qsizetype longestPrintedWord = 1000;
+// argument that is not an option of ours or the text of --lookup or --print. That text must be
+// one the running instance can be asked to look up (see single_instance::lookupTextProblem), and
+// the word of --print must not be blank.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 
 // The text printed for --help, ending with a newline.

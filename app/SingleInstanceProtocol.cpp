@@ -1,6 +1,9 @@
 #include "app/SingleInstanceProtocol.h"
 
+#include "lookup/SelectionRule.h"
+
 #include <QList>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,12 +13,20 @@ namespace vellumora::single_instance {
 
 namespace {
 
-constexpr std::array<std::pair<Command, QByteArrayView>, 4> verbs{{
+constexpr std::array<std::pair<Command, QByteArrayView>, 5> verbs{{
     {Command::show, "SHOW"},
     {Command::toggle, "TOGGLE"},
     {Command::settings, "SETTINGS"},
     {Command::quit, "QUIT"},
+    {Command::lookup, "LOOKUP"},
 }};
+
+constexpr QByteArrayView textKey = "text=";
+constexpr QByteArray::Base64Options textEncoding =
+    QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+// " text=" and the longest text in base 64, which the request may hold beyond its usual size.
+constexpr qsizetype maximumTextFieldSize = 1 + textKey.size() + (maximumLookupTextSize + 2) / 3 * 4;
+constexpr QByteArrayView lookupPrefix = "LOOKUP ";
 
 constexpr QByteArrayView startupIdKey = "startup-id=";
 constexpr QByteArrayView activationTokenKey = "activation-token=";
@@ -52,7 +63,49 @@ bool takeField(QList<QByteArray>& fields, QByteArrayView key, QByteArray& value)
     return true;
 }
 
+// Reads " text=<base 64>" from the front of `fields` into `text` when the next field is one.
+// False for a text that is not carried as this protocol carries it, or that cannot be looked up.
+bool takeText(QList<QByteArray>& fields, QString& text)
+{
+    if (fields.isEmpty() || !fields.front().startsWith(textKey)) {
+        return true;
+    }
+    const QByteArray carried = fields.takeFirst().sliced(textKey.size());
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        carried, textEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() > maximumLookupTextSize) {
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decodedText = utf8(decoded.decoded);
+    if (utf8.hasError() || !lookupTextProblem(decodedText).isEmpty()) {
+        return false;
+    }
+    text = std::move(decodedText);
+    return true;
+}
+
 } // namespace
+
+qsizetype requestSizeLimit(QByteArrayView received)
+{
+    return received.startsWith(lookupPrefix) ? maximumLookupRequestSize : maximumRequestSize;
+}
+
+QString lookupTextProblem(const QString& text)
+{
+    if (text.toUtf8().size() > maximumLookupTextSize) {
+        return QStringLiteral("the text to look up is longer than %1 bytes")
+            .arg(maximumLookupTextSize);
+    }
+    if (text.contains(QChar::ReplacementCharacter)) {
+        return QStringLiteral("the text to look up is not valid UTF-8");
+    }
+    if (containsControlCharacter(text)) {
+        return QStringLiteral("the text to look up holds a control character");
+    }
+    return {};
+}
 
 const char* requestedAction(Command command)
 {
@@ -60,6 +113,7 @@ const char* requestedAction(Command command)
     case Command::show: return "show the lookup panel";
     case Command::toggle: return "show or hide the lookup panel";
     case Command::settings: return "open the settings";
+    case Command::lookup: return "look a text up";
     case Command::quit: break;
     }
     return "quit";
@@ -75,10 +129,16 @@ bool isCarriableValue(QByteArrayView value)
 QByteArray encodeRequest(const Request& request)
 {
     QByteArray line = verbOf(request.command).toByteArray();
-    const auto append = [&line](QByteArrayView key, const QByteArray& value) {
+    // The text is the one field that counts against a limit of its own.
+    qsizetype textFieldSize = 0;
+    if (request.command == Command::lookup && !request.text.isEmpty()) {
+        line += ' ' + textKey.toByteArray() + request.text.toUtf8().toBase64(textEncoding);
+        textFieldSize = line.size() - verbOf(request.command).size();
+    }
+    const auto append = [&line, textFieldSize](QByteArrayView key, const QByteArray& value) {
         // The field's space and the final newline count against the limit too.
         if (isCarriableValue(value) &&
-            line.size() + 1 + key.size() + value.size() + 1 <= maximumRequestSize) {
+            line.size() - textFieldSize + 1 + key.size() + value.size() + 1 <= maximumRequestSize) {
             line += ' ' + key.toByteArray() + value;
         }
     };
@@ -89,13 +149,12 @@ QByteArray encodeRequest(const Request& request)
 
 ParseResult parseRequest(QByteArrayView received)
 {
+    const qsizetype limit = requestSizeLimit(received);
     const qsizetype newline = received.indexOf('\n');
     if (newline < 0) {
-        return {received.size() < maximumRequestSize ? ParseStatus::incomplete
-                                                     : ParseStatus::oversized,
-                {}};
+        return {received.size() < limit ? ParseStatus::incomplete : ParseStatus::oversized, {}};
     }
-    if (newline >= maximumRequestSize) {
+    if (newline >= limit) {
         return {ParseStatus::oversized, {}};
     }
     if (newline != received.size() - 1) {
@@ -106,7 +165,8 @@ ParseResult parseRequest(QByteArrayView received)
     const std::optional<Command> command =
         fields.isEmpty() ? std::nullopt : commandOf(fields.takeFirst());
     Request request;
-    if (!command || !takeField(fields, startupIdKey, request.startupId) ||
+    if (!command || (*command == Command::lookup && !takeText(fields, request.text)) ||
+        !takeField(fields, startupIdKey, request.startupId) ||
         !takeField(fields, activationTokenKey, request.activationToken) || !fields.isEmpty()) {
         return {ParseStatus::malformed, {}};
     }

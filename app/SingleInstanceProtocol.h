@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace vellumora::single_instance {
 
@@ -11,6 +12,7 @@ enum class Command {
     toggle,   // show the lookup panel, or hide it when it is visible
     settings, // bring the settings window forward
     quit,     // end, as SIGTERM does
+    lookup,   // show the lookup panel with a text looked up
 };
 
 // What `command` asks of the running instance, in the words of the log ("show the lookup
@@ -24,16 +26,37 @@ struct Request {
     Command command = Command::show;
     QByteArray startupId;
     QByteArray activationToken;
+    // What `lookup` looks up; empty for the other commands, and for a lookup that empties the
+    // panel.
+    QString text{};
 
     bool operator==(const Request&) const = default;
 };
 
-// A request is one line of text: the command's word ("SHOW", "TOGGLE", "SETTINGS" or "QUIT"),
-// then " startup-id=<id>" and " activation-token=<token>" when present, in this order, ended by
-// a newline, at most this many bytes with the newline. One request per connection; the running
-// instance answers with the acknowledgement line once it has acted on it. After "QUIT" it keeps
-// the connection open until it ends, so that the asking start can wait for that.
+// A request is one line of text: the command's word ("SHOW", "TOGGLE", "SETTINGS", "QUIT" or
+// "LOOKUP"), then for a lookup of a text that is not empty " text=<the text's UTF-8, in the URL
+// alphabet of base 64, without padding>", then " startup-id=<id>" and
+// " activation-token=<token>" when present, in this order, ended by a newline, at most this
+// many bytes with the newline, not counting the text's field. One request per connection; the
+// running instance answers with the acknowledgement line once it has acted on it. After "QUIT" it
+// keeps the connection open until it ends, so that the asking start can wait for that.
 inline constexpr qsizetype maximumRequestSize = 1024;
+// The longest text a lookup carries, in bytes of UTF-8.
+inline constexpr qsizetype maximumLookupTextSize = 1000;
+// The longest request of any kind: a lookup with the longest text, whose field " text=" holds it
+// in base 64.
+inline constexpr qsizetype maximumLookupRequestSize =
+    maximumRequestSize + 6 + (maximumLookupTextSize + 2) / 3 * 4;
+
+// The longest request that one beginning with `received` may be: maximumRequestSize, or
+// maximumLookupRequestSize for a lookup of a text.
+[[nodiscard]] qsizetype requestSizeLimit(QByteArrayView received);
+
+// Why `text` cannot be looked up at another's request, as a sentence fragment ("the text to look
+// up is longer than …"); empty when it can: at most maximumLookupTextSize bytes of UTF-8, with
+// no control character other than white space, and no U+FFFD, which stands for bytes that were
+// no UTF-8.
+[[nodiscard]] QString lookupTextProblem(const QString& text);
 
 // True for a value the protocol can carry: printable ASCII without spaces, short enough to fit
 // a request on its own.

@@ -78,7 +78,7 @@ void SingleInstanceServer::acceptPendingConnections()
 void SingleInstanceServer::serve(QLocalSocket* socket)
 {
     // One byte more than a request may have is enough to tell that it is too long.
-    socket->setReadBufferSize(maximumRequestSize + 1);
+    socket->setReadBufferSize(maximumLookupRequestSize + 1);
     auto* const timer = new QTimer(socket);
     timer->setSingleShot(true);
     const auto received = std::make_shared<QByteArray>();
@@ -90,7 +90,7 @@ void SingleInstanceServer::serve(QLocalSocket* socket)
         QObject::disconnect(socket, &QLocalSocket::disconnected, nullptr, nullptr);
     };
     const auto readRequest = [socket, received, server, finishReading] {
-        *received += socket->read(maximumRequestSize + 1 - received->size());
+        *received += socket->read(maximumLookupRequestSize + 1 - received->size());
         const ParseResult result = parseRequest(*received);
         switch (result.status) {
         case ParseStatus::incomplete: return;
@@ -99,7 +99,7 @@ void SingleInstanceServer::serve(QLocalSocket* socket)
             break;
         case ParseStatus::oversized:
             logger.error("Ignored a request to the running Vellumora longer than %ld bytes.",
-                         static_cast<long>(maximumRequestSize));
+                         static_cast<long>(requestSizeLimit(*received)));
             break;
         case ParseStatus::complete:
             finishReading();

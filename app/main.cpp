@@ -49,6 +49,7 @@ vellumora::single_instance::Command commandFor(vellumora::CommandLineAction acti
     case CommandLineAction::toggle: return Command::toggle;
     case CommandLineAction::settings: return Command::settings;
     case CommandLineAction::quit: return Command::quit;
+    case CommandLineAction::lookup: return Command::lookup;
     case CommandLineAction::start:
     case CommandLineAction::show:
     case CommandLineAction::help:
@@ -99,6 +100,7 @@ void actOn(const vellumora::single_instance::Request& request, vellumora::AppDel
     case vellumora::single_instance::Command::toggle: delegate.togglePanel(); return;
     case vellumora::single_instance::Command::settings: delegate.openSettings(); return;
     case vellumora::single_instance::Command::quit: QCoreApplication::quit(); return;
+    case vellumora::single_instance::Command::lookup: delegate.lookUp(request.text); return;
     }
 }
 
@@ -137,9 +139,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // Read before the toolkit, which takes them out of the environment for its own first window.
-    const vellumora::single_instance::Request request{commandFor(commandLine.action),
-                                                      qgetenv("DESKTOP_STARTUP_ID"),
-                                                      qgetenv("XDG_ACTIVATION_TOKEN")};
+    const vellumora::single_instance::Request request{
+        commandFor(commandLine.action), qgetenv("DESKTOP_STARTUP_ID"),
+        qgetenv("XDG_ACTIVATION_TOKEN"), commandLine.lookupText};
 
     // Before the toolkit connects to the display, which some compositors make costly: a command
     // for the running instance is answered without it. And before anything grabs the shortcut.

@@ -65,8 +65,21 @@ void LookupViewModel::setQuery(const QString& text)
     }
     m_query = text;
     emit queryChanged();
-    queryDidChange();
+    queryDidChange(m_debounceInterval);
     announceSelectedResultID();
+}
+
+void LookupViewModel::lookUpNow(const QString& text)
+{
+    const bool changed = !textsEqual(text, m_query);
+    m_query = text;
+    if (changed) {
+        emit queryChanged();
+    }
+    // Also for the text already there, whose search may still wait out its debounce.
+    queryDidChange(std::chrono::milliseconds::zero());
+    announceSelectedResultID();
+    emit queryReplaced();
 }
 
 std::optional<QString> LookupViewModel::selectedResultID() const
@@ -151,7 +164,7 @@ void LookupViewModel::copyResult(const LookupResult& result)
     copyText(text, CopyTarget{result.id(), std::nullopt});
 }
 
-void LookupViewModel::queryDidChange()
+void LookupViewModel::queryDidChange(std::chrono::milliseconds debounce)
 {
     if (m_searchTask) {
         m_searchTask->cancel();
@@ -162,27 +175,29 @@ void LookupViewModel::queryDidChange()
         setPhase(Phase::idle());
         return;
     }
-    setSearchTask(startTask([this](CancellationToken token) {
-        return runSearch(QPointer(this), m_query, std::move(token));
+    setSearchTask(startTask([this, debounce](CancellationToken token) {
+        return runSearch(QPointer(this), m_query, debounce, std::move(token));
     }));
 }
 
 Task LookupViewModel::runSearch(QPointer<LookupViewModel> model, QString query,
-                                CancellationToken token)
+                                std::chrono::milliseconds debounce, CancellationToken token)
 {
     if (model.isNull() || token.isCancelled()) {
         co_return;
     }
-    const SleepResult waited = co_await sleepFor(model->m_sleep, model->m_debounceInterval, token);
-    if (waited.isCancelled()) {
-        co_return;
-    }
-    if (waited.status == SleepResult::Status::failed) {
-        logger.error("Debounce scheduler failed: %s", waited.failure);
-        co_return;
-    }
-    if (model.isNull() || token.isCancelled()) {
-        co_return;
+    if (debounce > std::chrono::milliseconds::zero()) {
+        const SleepResult waited = co_await sleepFor(model->m_sleep, debounce, token);
+        if (waited.isCancelled()) {
+            co_return;
+        }
+        if (waited.status == SleepResult::Status::failed) {
+            logger.error("Debounce scheduler failed: %s", waited.failure);
+            co_return;
+        }
+        if (model.isNull() || token.isCancelled()) {
+            co_return;
+        }
     }
     const LookupReply reply = co_await awaitLookup(*model->m_store, query, token);
     if (model.isNull() || token.isCancelled()) {

@@ -50,6 +50,11 @@ public:
     // new one; a blank text empties the results and returns to `idle` at once.
     [[nodiscard]] const QString& query() const noexcept { return m_query; }
     void setQuery(const QString& text);
+    // Makes `text` the query and looks it up without the debounce, as a text that arrives whole
+    // (the user's selection, a word from the command line) is not being typed. Announces
+    // `queryReplaced`, so that the field selects it and typing replaces it. A blank text empties
+    // the panel as typing would.
+    void lookUpNow(const QString& text);
 
     [[nodiscard]] const Phase& phase() const noexcept { return m_phase; }
     [[nodiscard]] const QList<LookupResult>& results() const noexcept { return m_results; }
@@ -100,12 +105,16 @@ signals:
     void selectedResultIDChanged();
     void searchTaskChanged();
     void confirmationTaskChanged();
+    // The query was replaced as a whole by `lookUpNow`, after `queryChanged`.
+    void queryReplaced();
 
 private:
-    static Task runSearch(QPointer<LookupViewModel> model, QString query, CancellationToken token);
+    static Task runSearch(QPointer<LookupViewModel> model, QString query,
+                          std::chrono::milliseconds debounce, CancellationToken token);
     static Task runConfirmation(QPointer<LookupViewModel> model, CancellationToken token);
 
-    void queryDidChange();
+    // Cancels the pending search and starts one after `debounce` unless the query is blank.
+    void queryDidChange(std::chrono::milliseconds debounce);
     void applyReply(const LookupReply& reply);
     void copyText(const QString& text, const CopyTarget& target);
 

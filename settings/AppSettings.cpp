@@ -9,6 +9,7 @@ namespace {
 
 const QString keyCodeKey = QStringLiteral("hotKeyCode");
 const QString modifiersKey = QStringLiteral("hotKeyModifiers");
+const QString lookUpSelectionKey = QStringLiteral("lookUpSelection");
 
 // The low 32 bits of a stored integer; 0 for anything that is not one.
 std::uint32_t lowBits(const QVariant& stored)
@@ -24,6 +25,16 @@ HotKeyBinding load(const QSettings& defaults)
     return {lowBits(defaults.value(keyCodeKey)), lowBits(defaults.value(modifiersKey))};
 }
 
+bool loadLooksUpSelection(const QSettings& defaults)
+{
+    const QVariant stored = defaults.value(lookUpSelectionKey);
+    if (stored.typeId() == QMetaType::Bool) {
+        return stored.toBool();
+    }
+    // A text store hands a Boolean back as the text it wrote; any other text means nothing.
+    return stored.toString() != QLatin1String("false");
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> userConfiguration()
@@ -36,6 +47,7 @@ AppSettings::AppSettings(QSettings& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_hotKeyBinding(load(defaults))
+    , m_looksUpSelection(loadLooksUpSelection(defaults))
 {
 }
 
@@ -59,6 +71,20 @@ void AppSettings::setHotKeyBinding(HotKeyBinding binding)
 void AppSettings::setOnHotKeyChange(HotKeyChangeListener listener)
 {
     m_onHotKeyChange = std::move(listener);
+}
+
+} // namespace vellumora
+
+namespace vellumora {
+
+void AppSettings::setLooksUpSelection(bool enabled)
+{
+    if (enabled == m_looksUpSelection) {
+        return;
+    }
+    m_looksUpSelection = enabled;
+    m_defaults.setValue(lookUpSelectionKey, enabled);
+    emit looksUpSelectionChanged(enabled);
 }
 
 } // namespace vellumora

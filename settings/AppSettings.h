@@ -10,13 +10,17 @@ class QSettings;
 
 namespace vellumora {
 
-// The one user setting, the global shortcut, kept in a settings store under the integer keys
-// "hotKeyCode" and "hotKeyModifiers". Loaded once at construction; every change is written back
-// and reported to one listener. Main thread only.
+// The user's settings, kept in a settings store: the global shortcut under the integer keys
+// "hotKeyCode" and "hotKeyModifiers", and whether the panel looks up the selected text when it
+// opens under the Boolean key "lookUpSelection". Loaded once at construction; every change is
+// written back and signalled, and a change of the shortcut is also reported to one listener.
+// Main thread only.
 class AppSettings final : public QObject {
     Q_OBJECT
     Q_PROPERTY(vellumora::HotKeyBinding hotKeyBinding READ hotKeyBinding WRITE setHotKeyBinding
                    NOTIFY hotKeyBindingChanged)
+    Q_PROPERTY(bool looksUpSelection READ looksUpSelection WRITE setLooksUpSelection NOTIFY
+                   looksUpSelectionChanged)
 
 public:
     using HotKeyChangeListener = std::function<void(const HotKeyBinding&)>;
@@ -38,13 +42,22 @@ public:
     }
     void setOnHotKeyChange(HotKeyChangeListener listener);
 
+    // Whether the text the user selected in another application is looked up when the panel
+    // opens: true unless the user turned it off. A stored value that is no Boolean counts as
+    // absent.
+    [[nodiscard]] bool looksUpSelection() const noexcept { return m_looksUpSelection; }
+    // A value equal to the current one changes nothing; otherwise it is written, then signalled.
+    void setLooksUpSelection(bool enabled);
+
 signals:
     void hotKeyBindingChanged(const vellumora::HotKeyBinding& binding);
+    void looksUpSelectionChanged(bool enabled);
 
 private:
     QSettings& m_defaults;
     HotKeyBinding m_hotKeyBinding;
     HotKeyChangeListener m_onHotKeyChange;
+    bool m_looksUpSelection;
 };
 
 // The store of the user's settings: vellumora/vellumora.conf in the configuration directory

@@ -5,6 +5,7 @@
 #include "platform/desktop/HotKeyPlatform.h"
 #include "platform/desktop/LaunchFeedback.h"
 #include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/SelectionSource.h"
 #include "platform/desktop/WindowActivation.h"
 
 #include <memory>
@@ -12,13 +13,15 @@
 namespace vellumora {
 
 // What the desktop session provides, behind one interface each: the global shortcut, the
-// clipboard, the news that the user clicked in another application, the return of the keyboard
-// focus, the activation of our windows, and the answer to a launcher's startup notification. Chosen
-// once at start-up from the session (see app/DesktopSession) and handed to the parts that use them;
-// tests hand in fakes instead.
+// clipboard, the user's selection, the news that the user clicked in another application, the
+// return of the keyboard focus, the activation of our windows, and the answer to a launcher's
+// startup notification. Chosen once at start-up from the session (see app/DesktopSession) and
+// handed to the parts that use them; tests hand in fakes instead.
 struct DesktopServices {
     std::unique_ptr<HotKeyPlatform> hotKeys;
     std::unique_ptr<Pasteboard> pasteboard;
+    // What the user selected last, in any application.
+    std::unique_ptr<SelectionSource> selection;
     std::unique_ptr<ClickAwayMonitor> clickAwayMonitor;
     // Null where the desktop offers no way to hand the focus back (the compositor does it).
     std::unique_ptr<FocusReturn> focusReturn;

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/ActivationLossMonitor.h"
 #include "platform/desktop/ClipboardPasteboard.h"
+#include "platform/desktop/ClipboardSelectionSource.h"
 #include "platform/wayland/PortalHotKeyPlatform.h"
 #include "platform/wayland/TokenActivation.h"
 #include "vellumora/BuildInfo.h"
@@ -22,6 +23,7 @@ DesktopServices makeDesktopServices(QDBusConnection bus)
                             QStringLiteral("Show or hide the Vellumora lookup panel"),
                         });
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
+    services.selection = std::make_unique<ClipboardSelectionSource>();
     services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
     const auto pending = std::make_shared<PendingActivationToken>();
     services.windowActivation = std::make_unique<TokenWindowActivation>(pending);

@@ -2,9 +2,11 @@
 
 #include "platform/desktop/ActivationLossMonitor.h"
 #include "platform/desktop/ClipboardPasteboard.h"
+#include "platform/desktop/ClipboardSelectionSource.h"
 #include "platform/x11/X11FocusReturn.h"
 #include "platform/x11/X11HotKeyPlatform.h"
 #include "platform/x11/X11RawButtonMonitor.h"
+#include "platform/x11/X11SelectionSource.h"
 #include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11UserTime.h"
 #include "platform/x11/X11WindowActivation.h"
@@ -102,6 +104,11 @@ DesktopServices makeDesktopServices()
     DesktopServices services;
     services.hotKeys = std::make_unique<X11HotKeyPlatform>();
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
+    if (auto selection = X11SelectionSource::create()) {
+        services.selection = std::move(selection);
+    } else {
+        services.selection = std::make_unique<ClipboardSelectionSource>();
+    }
     if (auto monitor = RawButtonMonitor::create()) {
         services.clickAwayMonitor = std::make_unique<RawButtonClickAwayMonitor>(std::move(monitor));
     } else {

@@ -12,6 +12,8 @@ class CommandLineTest : public QObject {
 private slots:
     void readsTheOption_data();
     void readsTheOption();
+    void readsTheTextToLookUp_data();
+    void readsTheTextToLookUp();
     void refusesWhatMakesNoSense_data();
     void refusesWhatMakesNoSense();
     void readsTheWordToPrint_data();
@@ -44,6 +46,33 @@ void CommandLineTest::readsTheOption()
     QCOMPARE(commandLine.action, action);
 }
 
+void CommandLineTest::readsTheTextToLookUp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+
+    // 500 umlauts are 1000 bytes of UTF-8.
+    const QString longest(500, QChar(0x00e4));
+    QTest::newRow("word") << QStringList{"--lookup", "Hund"} << "Hund";
+    QTest::newRow("joined by equals") << QStringList{"--lookup=Hund"} << "Hund";
+    QTest::newRow("empty") << QStringList{"--lookup", ""} << "";
+    QTest::newRow("white space made single")
+        << QStringList{"--lookup", " in\n der\tTat "} << "in der Tat";
+    QTest::newRow("text like an option") << QStringList{"--lookup", "--toggle"} << "--toggle";
+    QTest::newRow("1000 bytes") << QStringList{"--lookup", longest} << longest;
+}
+
+void CommandLineTest::readsTheTextToLookUp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+
+    const CommandLine commandLine = parseCommandLine(arguments);
+    QCOMPARE(commandLine.error, QString());
+    QCOMPARE(commandLine.action, CommandLineAction::lookup);
+    QCOMPARE(commandLine.lookupText, text);
+}
+
 void CommandLineTest::refusesWhatMakesNoSense_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -73,21 +102,34 @@ void CommandLineTest::refusesWhatMakesNoSense_data()
     QTest::newRow("print a blank word")
         << QStringList{"--print", u" \t\u00A0"_qs} << "--print needs a word to look up";
     QTest::newRow("print a word too long") << QStringList{"--print", QString(100000, 'a')}
-                                           << "the word to look up is longer than 1000 bytes";
+                                           << "the text to look up is longer than 1000 bytes";
     // 500 umlauts are 500 characters but 1000 bytes; one more letter is too many.
     QTest::newRow("print a word too long in bytes")
         << QStringList{"--print", QString(500, QChar(0xE4)) + "a"}
-        << "the word to look up is longer than 1000 bytes";
+        << "the text to look up is longer than 1000 bytes";
     QTest::newRow("print invalid UTF-8") << QStringList{"--print", QString::fromUtf8("Ha\xffus")}
-                                         << "the word to look up is not valid UTF-8";
+                                         << "the text to look up is not valid UTF-8";
     QTest::newRow("print a control character")
-        << QStringList{"--print", "Ha\x1bus"} << "the word to look up contains control characters";
-    QTest::newRow("print a line break inside") << QStringList{"--print", "Haus\nBoot"}
-                                               << "the word to look up contains control characters";
+        << QStringList{"--print", "Ha\x1bus"} << "the text to look up holds a control character";
     QTest::newRow("print with another option")
         << QStringList{"--print", "Haus", "--show"} << "--print and --show cannot be combined";
     QTest::newRow("print two words")
         << QStringList{"--print", "Haus", "Boot"} << "unexpected argument 'Boot'";
+    QTest::newRow("lookup without text")
+        << QStringList{"--lookup"} << "--lookup needs the text to look up";
+    QTest::newRow("lookup of 1001 bytes")
+        << QStringList{"--lookup", QString(500, QChar(0x00e4)) + 'a'}
+        << "the text to look up is longer than 1000 bytes";
+    QTest::newRow("lookup of a control character")
+        << QStringList{"--lookup", "Hu\x1bnd"} << "the text to look up holds a control character";
+    // The arguments are read as UTF-8, which turns bytes that are none into U+FFFD.
+    QTest::newRow("lookup of invalid UTF-8")
+        << QStringList{"--lookup", QString::fromLocal8Bit("Hu\xffnd")}
+        << "the text to look up is not valid UTF-8";
+    QTest::newRow("lookup twice") << QStringList{"--lookup", "a", "--lookup=b"}
+                                  << "--lookup is given twice";
+    QTest::newRow("lookup with a command")
+        << QStringList{"--lookup", "a", "--toggle"} << "--lookup and --toggle cannot be combined";
 }
 
 void CommandLineTest::refusesWhatMakesNoSense()
@@ -103,8 +145,9 @@ void CommandLineTest::readsTheWordToPrint_data()
     QTest::addColumn<QString>("word");
 
     QTest::newRow("word") << u"schön"_qs;
-    // The lookup trims, as the panel does.
+    // White space is made single spaces and trimmed, as for --lookup.
     QTest::newRow("blanks around") << " Haus\n";
+    QTest::newRow("line break inside") << "Haus\nBoot";
     QTest::newRow("looks like an option") << "--toggle";
     QTest::newRow("search syntax") << "\"NEAR(*";
     QTest::newRow("exactly 1000 bytes") << QString(500, QChar(0xE4));
@@ -117,7 +160,7 @@ void CommandLineTest::readsTheWordToPrint()
     const CommandLine commandLine = parseCommandLine({"--print", word});
     QCOMPARE(commandLine.error, QString());
     QCOMPARE(commandLine.action, CommandLineAction::print);
-    QCOMPARE(commandLine.word, word);
+    QCOMPARE(commandLine.word, word.simplified());
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

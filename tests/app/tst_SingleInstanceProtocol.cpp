@@ -46,6 +46,25 @@ void SingleInstanceProtocolTest::parsesWhatWasReceived_data()
     QTest::newRow("longest request")
         << "SHOW startup-id=" + longestId + '\n'
         << ParseStatus::complete << Request{Command::show, longestId, {}};
+    QTest::newRow("lookup") << QByteArray("LOOKUP text=SHVuZA\n") << ParseStatus::complete
+                            << Request{Command::lookup, {}, {}, QStringLiteral("Hund")};
+    QTest::newRow("lookup of nothing")
+        << QByteArray("LOOKUP\n") << ParseStatus::complete << Request{Command::lookup, {}, {}};
+    QTest::newRow("lookup text not in base 64")
+        << QByteArray("LOOKUP text=Hu!d\n") << ParseStatus::malformed << none;
+    QTest::newRow("lookup text not UTF-8")
+        << QByteArray("LOOKUP text=_w\n") << ParseStatus::malformed << none;
+    QTest::newRow("lookup text with a control character")
+        << "LOOKUP text=" + QByteArray("a\x1b").toBase64(QByteArray::Base64UrlEncoding) + '\n'
+        << ParseStatus::malformed << none;
+    QTest::newRow("lookup text of 1001 bytes")
+        << "LOOKUP text=" +
+               QByteArray(1001, 'a').toBase64(QByteArray::Base64UrlEncoding |
+                                              QByteArray::OmitTrailingEquals) +
+               '\n'
+        << ParseStatus::malformed << none;
+    QTest::newRow("text for another command")
+        << QByteArray("SHOW text=SHVuZA\n") << ParseStatus::malformed << none;
     QTest::newRow("nothing yet") << QByteArray() << ParseStatus::incomplete << none;
     QTest::newRow("half a request") << QByteArray("SHO") << ParseStatus::incomplete << none;
     QTest::newRow("one byte too long") << "SHOW startup-id=" + longestId + "x\n"
@@ -101,6 +120,12 @@ void SingleInstanceProtocolTest::encodedRequestParsesBack_data()
         << Request{Command::show, "gnome-shell-1234-host-vellumora-0_TIME5678", {}};
     QTest::newRow("with both") << Request{Command::settings, "launcher-2_TIME9",
                                           "0b2f6e1c-token_of:compositor"};
+    QTest::newRow("lookup") << Request{Command::lookup, "s_TIME1", "t", QStringLiteral("Hund")};
+    QTest::newRow("lookup of nothing") << Request{Command::lookup, {}, {}};
+    // The longest text and the longest values beside it: the text has a limit of its own.
+    QTest::newRow("lookup of the longest text")
+        << Request{Command::lookup, QByteArray(480, 's'), QByteArray(480, 't'),
+                   QString(333, QChar(0x20ac)) + QStringLiteral("a")};
 }
 
 void SingleInstanceProtocolTest::encodedRequestParsesBack()

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace vellumora::test::desktop {
 
@@ -70,6 +71,36 @@ std::optional<QString> clipboardText()
         return std::nullopt;
     }
     return result.output;
+}
+
+bool setPrimarySelection(const QString& text)
+{
+    QProcess process;
+    // The background copy that serves the selection keeps no pipe of ours open.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("primary")});
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(toolTimeoutMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return false;
+    }
+    // xclip's request to own the selection may still be on its way to the server: it is the
+    // owner once another client reads the text from it.
+    return QTest::qWaitFor(
+        [&text] {
+            const ToolRun read =
+                run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                              QStringLiteral("primary")});
+            return read.succeeded && read.output == text;
+        },
+        toolTimeoutMilliseconds);
 }
 
 std::optional<QString> windowOf(qint64 pid, const QString& title)

@@ -20,6 +20,11 @@ namespace desktop {
 // The text on the CLIPBOARD selection; nothing while no client offers text there.
 [[nodiscard]] std::optional<QString> clipboardText();
 
+// Makes xclip, another client, the owner of the PRIMARY selection with `text`, as when the
+// user selects it in another application; true once it owns it. xclip serves it in the
+// background until another client takes the selection or the server ends.
+[[nodiscard]] bool setPrimarySelection(const QString& text);
+
 // The top-level window of process `pid` whose whole title is `title` (compared without regard
 // to case, as xdotool does), as an X window id.
 [[nodiscard]] std::optional<QString> windowOf(qint64 pid, const QString& title);

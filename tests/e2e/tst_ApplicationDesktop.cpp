@@ -25,6 +25,8 @@ namespace {
 
 const QString applicationPath = QStringLiteral(VELLUMORA_APPLICATION_PATH);
 const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
+// The panel's height with only its search row: no query, no results.
+constexpr int emptyPanelHeight = 56;
 
 // The refusal of Alt-Space by the X server when another client holds it.
 const QString altSpaceHeld =
@@ -86,6 +88,9 @@ private slots:
     void unusableDictionaryStillLaunches();
     void terminationWithThePanelShownIsClean_data();
     void terminationWithThePanelShownIsClean();
+    void selectionIsLookedUpWhenThePanelOpens_data();
+    void selectionIsLookedUpWhenThePanelOpens();
+    void lookupOptionLooksUpInTheRunningInstance();
 
 private:
     // Starts `program` and waits for its launch message.
@@ -97,6 +102,9 @@ private:
     std::optional<desktop::WindowState> showPanel(ApplicationProcess& application);
     // Waits until the shown panel's height differs from `height`, as when results arrive.
     std::optional<int> waitForPanelHeightOtherThan(int height);
+    // Checks that the shown panel took no selection: once the panel would have taken one, a
+    // word typed after whatever the field holds is looked up on its own.
+    void expectEmptyField();
     static void skipWithoutDictionary();
     // Where the dictionary store lists the result for `query` that Return is to copy from, and
     // that result's first translation as Return copies it, without its annotations: the first
@@ -127,6 +135,10 @@ void ApplicationDesktopTest::init()
 void ApplicationDesktopTest::cleanup()
 {
     m_configHome.reset();
+    // No test's selection is taken by the next test's panel.
+    if (m_skipReason.isEmpty()) {
+        QVERIFY(desktop::setPrimarySelection(QString()));
+    }
 }
 
 std::unique_ptr<ApplicationProcess> ApplicationDesktopTest::launch(const QString& program)
@@ -432,6 +444,104 @@ void ApplicationDesktopTest::terminationWithThePanelShownIsClean()
     ShortcutHolder other;
     QVERIFY(other.isConnected());
     QVERIFY(other.grabAltSpace());
+}
+
+void ApplicationDesktopTest::expectEmptyField()
+{
+    const std::optional<ResultToCopy> haus = resultToCopy(QStringLiteral("Haus"), "Haus");
+    QVERIFY(haus);
+    QCOMPARE(haus->index, 0);
+    // Past the short time in which the panel takes a selection; no clock outside the
+    // application tells when that has gone by.
+    QTest::qWait(500);
+    QVERIFY(press(QStringLiteral("End")));
+    QVERIFY(type(QStringLiteral("Haus")));
+    QVERIFY(waitForPanelHeightOtherThan(emptyPanelHeight));
+    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == haus->translation; },
+                            eventTimeoutMilliseconds));
+}
+
+void ApplicationDesktopTest::selectionIsLookedUpWhenThePanelOpens_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("isOn");
+    QTest::addColumn<bool>("isTaken");
+
+    QTest::newRow("word") << QStringLiteral(" Hund\n") << true << true;
+    QTest::newRow("two lines") << QStringLiteral("Hund\nKatze") << true << false;
+    QTest::newRow("500 characters") << QString(500, QLatin1Char('a')) << true << false;
+    QTest::newRow("setting off") << QStringLiteral("Hund") << false << false;
+}
+
+void ApplicationDesktopTest::selectionIsLookedUpWhenThePanelOpens()
+{
+    QFETCH(QString, selection);
+    QFETCH(bool, isOn);
+    QFETCH(bool, isTaken);
+    skipWithoutDictionary();
+    const std::optional<ResultToCopy> hund = resultToCopy(QStringLiteral("Hund"), "Hund");
+    QVERIFY(hund);
+    QCOMPARE(hund->index, 0);
+    if (!isOn) {
+        QSettings(m_configHome->filePath(QStringLiteral("vellumora/vellumora.conf")),
+                  QSettings::IniFormat)
+            .setValue(QStringLiteral("lookUpSelection"), false);
+    }
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    QVERIFY(desktop::setPrimarySelection(selection));
+
+    QVERIFY(showPanel(*application));
+    if (isTaken) {
+        // The results may have come before the panel was first measured.
+        QVERIFY(waitForPanelHeightOtherThan(emptyPanelHeight));
+        QVERIFY(press(QStringLiteral("Return")));
+        QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == hund->translation; },
+                                eventTimeoutMilliseconds));
+        // The word stays selected in the field: typing replaces it. Return copies from Hund's
+        // results until those of the typed word have come.
+        const std::optional<ResultToCopy> haus = resultToCopy(QStringLiteral("Haus"), "Haus");
+        QVERIFY(haus);
+        QCOMPARE(haus->index, 0);
+        QVERIFY(type(QStringLiteral("Haus")));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return press(QStringLiteral("Return")) &&
+                       desktop::clipboardText() == haus->translation;
+            },
+            eventTimeoutMilliseconds));
+        // Summoned again without a new selection, the panel starts empty.
+        QVERIFY(press(QStringLiteral("Escape")));
+        QVERIFY(waitForPanel(*application, false));
+        QVERIFY(showPanel(*application));
+    }
+    expectEmptyField();
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::lookupOptionLooksUpInTheRunningInstance()
+{
+    skipWithoutDictionary();
+    const std::optional<ResultToCopy> hund = resultToCopy(QStringLiteral("Hund"), "Hund");
+    QVERIFY(hund);
+    QCOMPARE(hund->index, 0);
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+
+    ApplicationProcess lookup(applicationPath, QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                              m_configHome->path());
+    QVERIFY(lookup.start({QStringLiteral("--lookup"), QStringLiteral("Hund")}));
+    QVERIFY(lookup.waitForExit());
+    QCOMPARE(lookup.exitCode(), 0);
+    QVERIFY(waitForPanel(*application, true));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::focusedWindow() == m_panelWindow; },
+                            eventTimeoutMilliseconds));
+    QVERIFY(waitForPanelHeightOtherThan(emptyPanelHeight));
+    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == hund->translation; },
+                            eventTimeoutMilliseconds));
+    terminateCleanly(*application);
 }
 
 int main(int argc, char** argv)

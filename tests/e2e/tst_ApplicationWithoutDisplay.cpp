@@ -135,10 +135,16 @@ void ApplicationWithoutDisplayTest::answersTheCommandLineWithoutDisplay_data()
         << "vellumora: --print needs a word to look up\n\n" + usageStart;
     QTest::newRow("print 100,000 characters")
         << QStringList{"--print", QString(100000, 'a')} << 2 << QString()
-        << "vellumora: the word to look up is longer than 1000 bytes\n\n" + usageStart;
+        << "vellumora: the text to look up is longer than 1000 bytes\n\n" + usageStart;
     QTest::newRow("print a control character")
         << QStringList{"--print", "Ha\x1b[0mus"} << 2 << QString()
-        << "vellumora: the word to look up contains control characters\n\n" + usageStart;
+        << "vellumora: the text to look up holds a control character\n\n" + usageStart;
+    QTest::newRow("text to look up too long")
+        << QStringList{"--lookup", QString(1001, QLatin1Char('a'))} << 2 << QString()
+        << "vellumora: the text to look up is longer than 1000 bytes\n\n" + usageStart;
+    QTest::newRow("text to look up with a control character")
+        << QStringList{"--lookup", "Hu\x1bnd"} << 2 << QString()
+        << "vellumora: the text to look up holds a control character\n\n" + usageStart;
 }
 
 // Help, the version, a usage error and a lookup with --print need no desktop session, and start
@@ -179,7 +185,7 @@ void ApplicationWithoutDisplayTest::printRefusesWhatIsNotUtf8()
     QCOMPARE(finished->exitCode, 2);
     QCOMPARE(finished->output, QString());
     QVERIFY2(finished->error.startsWith(
-                 QStringLiteral("vellumora: the word to look up is not valid UTF-8\n\nUsage: ")),
+                 QStringLiteral("vellumora: the text to look up is not valid UTF-8\n\nUsage: ")),
              qPrintable(finished->error));
 }
 

@@ -51,6 +51,8 @@ private slots:
     void resetDuringSearchAndConfirmation();
     void destroyedModelEndsItsTasksQuietly();
     void rapidEditsNeverApplyAStaleReply();
+    void lookUpNowSkipsTheDebounce_data();
+    void lookUpNowSkipsTheDebounce();
 };
 
 void LookupViewModelTest::editsWithinTheDebounceRunOneLookup()
@@ -452,6 +454,51 @@ void LookupViewModelTest::rapidEditsNeverApplyAStaleReply()
     QVERIFY(applications > 0);
     QCOMPARE(harness.model.results(), replyFor(last).results);
     QCOMPARE(harness.model.phase(), Phase::results());
+}
+
+void LookupViewModelTest::lookUpNowSkipsTheDebounce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("looked");
+    QTest::addColumn<int>("queryChanges");
+
+    QTest::newRow("into an empty field") << ""
+                                         << "Wasser" << QStringList{"Wasser"} << 1;
+    QTest::newRow("over a typed word") << "Haus"
+                                       << "Wasser" << QStringList{"Wasser"} << 1;
+    // The typed word's search still waits out its debounce; it runs now instead, once.
+    QTest::newRow("the typed word itself") << "Wasser"
+                                           << "Wasser" << QStringList{"Wasser"} << 0;
+    QTest::newRow("nothing, over a typed word") << "Haus"
+                                                << "" << QStringList{} << 1;
+}
+
+void LookupViewModelTest::lookUpNowSkipsTheDebounce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QStringList, looked);
+    QFETCH(int, queryChanges);
+    LookupModelHarness harness;
+    harness.type(typed);
+    const QSignalSpy changes(&harness.model, &LookupViewModel::queryChanged);
+    const QSignalSpy replaced(&harness.model, &LookupViewModel::queryReplaced);
+
+    harness.model.lookUpNow(text);
+    harness.advance(0ms);
+
+    QCOMPARE(harness.lookups.requestedQueries(), looked);
+    QCOMPARE(changes.count(), queryChanges);
+    QCOMPARE(replaced.count(), 1);
+    harness.advance(LookupModelHarness::debounceInterval);
+    QCOMPARE(harness.lookups.requestedQueries(), looked);
+    if (looked.isEmpty()) {
+        QCOMPARE(harness.model.phase(), Phase::idle());
+    } else {
+        harness.answerOldest(threeResults);
+        QCOMPARE(harness.model.phase(), Phase::results());
+    }
 }
 
 QTEST_GUILESS_MAIN(LookupViewModelTest)

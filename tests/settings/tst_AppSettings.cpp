@@ -12,6 +12,7 @@ namespace {
 
 const QString keyCodeKey = QStringLiteral("hotKeyCode");
 const QString modifiersKey = QStringLiteral("hotKeyModifiers");
+const QString lookUpSelectionKey = QStringLiteral("lookUpSelection");
 constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
 
 } // namespace
@@ -28,6 +29,9 @@ private slots:
     void equalBindingChangesNothing_data();
     void equalBindingChangesNothing();
     void userConfigurationIsRead();
+    void loadsWhetherSelectionIsLookedUp_data();
+    void loadsWhetherSelectionIsLookedUp();
+    void selectionSettingIsWrittenThenSignalled();
 
 private:
     // A settings file of the test's own, written and read the way the application does.
@@ -189,6 +193,51 @@ void AppSettingsTest::userConfigurationIsRead()
     const AppSettings settings(*defaults);
 
     QCOMPARE(settings.hotKeyBinding(), controlShiftK);
+}
+
+void AppSettingsTest::loadsWhetherSelectionIsLookedUp_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("nothing stored") << QVariant() << true;
+    QTest::newRow("off") << QVariant(false) << false;
+    QTest::newRow("on") << QVariant(true) << true;
+    QTest::newRow("no Boolean") << QVariant(QStringLiteral("maybe")) << true;
+}
+
+void AppSettingsTest::loadsWhetherSelectionIsLookedUp()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, expected);
+    if (stored.isValid()) {
+        openStore()->setValue(lookUpSelectionKey, stored);
+    }
+
+    const std::unique_ptr<QSettings> store = openStore();
+    const AppSettings settings(*store);
+
+    QCOMPARE(settings.looksUpSelection(), expected);
+}
+
+void AppSettingsTest::selectionSettingIsWrittenThenSignalled()
+{
+    const std::unique_ptr<QSettings> store = openStore();
+    AppSettings settings(*store);
+    QList<QVariant> storedWhenSignalled;
+    connect(&settings, &AppSettings::looksUpSelectionChanged, this,
+            [&] { storedWhenSignalled.append(store->value(lookUpSelectionKey)); });
+
+    settings.setLooksUpSelection(true);
+    QVERIFY(store->allKeys().isEmpty());
+    settings.setLooksUpSelection(false);
+    settings.setLooksUpSelection(false);
+
+    QCOMPARE(storedWhenSignalled.size(), 1);
+    QCOMPARE(storedWhenSignalled[0].toBool(), false);
+    store->sync();
+    const std::unique_ptr<QSettings> reopened = openStore();
+    QCOMPARE(AppSettings(*reopened).looksUpSelection(), false);
 }
 
 QTEST_GUILESS_MAIN(AppSettingsTest)

@@ -44,6 +44,8 @@ private slots:
     void typingWritesTheWholeTextToTheQuery();
     void ownEditIsNotWrittenBack();
     void resetEmptiesTheField();
+    void textLookedUpAtOnceIsSelectedAndTypingReplacesIt_data();
+    void textLookedUpAtOnceIsSelectedAndTypingReplacesIt();
     void commandKeys_data();
     void commandKeys();
     void commandKeysAreConsumedWithoutCallbacks();
@@ -95,6 +97,29 @@ void SearchFieldTest::resetEmptiesTheField()
     fixture.harness.model.reset();
 
     QCOMPARE(fixture.field.text(), QString());
+}
+
+void SearchFieldTest::textLookedUpAtOnceIsSelectedAndTypingReplacesIt_data()
+{
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("empty field") << QString();
+    // The selection is the same word: the field selects it all the same.
+    QTest::newRow("same text typed") << QStringLiteral("Wasser");
+}
+
+void SearchFieldTest::textLookedUpAtOnceIsSelectedAndTypingReplacesIt()
+{
+    QFETCH(QString, before);
+    FieldFixture fixture;
+    QTest::keyClicks(&fixture.field, before);
+
+    fixture.harness.model.lookUpNow(QStringLiteral("Wasser"));
+    QCOMPARE(fixture.field.text(), QStringLiteral("Wasser"));
+    QCOMPARE(fixture.field.selectedText(), QStringLiteral("Wasser"));
+
+    QTest::keyClicks(&fixture.field, QStringLiteral("Haus"));
+    QCOMPARE(fixture.harness.model.query(), QStringLiteral("Haus"));
 }
 
 void SearchFieldTest::commandKeys_data()

@@ -11,6 +11,7 @@
 #include "ui/settings/ToggleCommandView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,7 @@ private slots:
     void resetLeavesARecordingGoingOn();
     void statusLineFollowsTheRegistration();
     void offersTheCommandWhereTheDesktopGivesNoShortcut();
+    void selectionCheckBoxFollowsAndStoresTheSetting();
 
 private:
     PlatformKeyNameTranslator m_keyNames;
@@ -300,6 +302,22 @@ void SettingsWindowTest::offersTheCommandWhereTheDesktopGivesNoShortcut()
     fixture.status.setStatus({controlShiftK, {}, controlShiftK, QStringLiteral("Ctrl+F12")});
     QVERIFY(!command.isVisibleTo(&fixture.window));
     QCOMPARE(fixture.view.statusView().text(), "The desktop bound the shortcut to Ctrl+F12.");
+}
+
+void SettingsWindowTest::selectionCheckBoxFollowsAndStoresTheSetting()
+{
+    WindowFixture fixture;
+    QCheckBox& checkBox = fixture.view.selectionCheckBox();
+    QCOMPARE(checkBox.text(), "Look up selected text when the panel opens");
+    QVERIFY(checkBox.isChecked());
+
+    checkBox.click();
+    QVERIFY(!fixture.store.settings.looksUpSelection());
+    fixture.store.file.sync();
+    QCOMPARE(fixture.store.file.value(QStringLiteral("lookUpSelection")).toBool(), false);
+
+    fixture.store.settings.setLooksUpSelection(true);
+    QVERIFY(checkBox.isChecked());
 }
 
 QTEST_MAIN(SettingsWindowTest)

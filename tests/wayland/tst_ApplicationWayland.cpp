@@ -41,6 +41,7 @@ private slots:
     void cleanup();
     void toggleShowsPanelWithFocus();
     void returnCopiesForOtherApplications();
+    void selectionIsLookedUpWhenThePanelOpens();
     void escapeAndSecondToggleHide_data();
     void escapeAndSecondToggleHide();
     void focusElsewhereHides();
@@ -66,6 +67,8 @@ private:
     [[nodiscard]] std::optional<QRect> outputRect();
     [[nodiscard]] QString clipboardText();
     void toggle();
+    // Presses Return in the panel until the clipboard holds `wanted`, within a bound.
+    [[nodiscard]] bool pressReturnUntilCopied(const QString& wanted);
     void type(const QStringList& arguments);
 
     std::unique_ptr<test::HeadlessSway> m_sway;
@@ -195,6 +198,21 @@ QString ApplicationWaylandTest::clipboardText()
     return pasted.finished && pasted.exitCode == 0 ? QString::fromUtf8(pasted.output) : QString();
 }
 
+bool ApplicationWaylandTest::pressReturnUntilCopied(const QString& wanted)
+{
+    // Return copies once the results are in; until then it copies nothing. Pressed again only
+    // now and then: each wtype brings a keymap of its own, which the application compiles anew.
+    constexpr int attempts = 15;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        type({QStringLiteral("-k"), QStringLiteral("Return")});
+        if (QTest::qWaitFor([this, &wanted] { return clipboardText() == wanted; },
+                            arrivalTimeoutMilliseconds / attempts)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ApplicationWaylandTest::toggle()
 {
     const auto outcome =
@@ -248,15 +266,7 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
     type({QStringLiteral("Haus")});
-    // Return copies once the results are in; until then it copies nothing. Pressed again only
-    // now and then: each wtype brings a keymap of its own, which the application compiles anew.
-    bool copied = false;
-    for (int attempt = 0; attempt < 15 && !copied; ++attempt) {
-        type({QStringLiteral("-k"), QStringLiteral("Return")});
-        copied = QTest::qWaitFor([this, &wanted] { return clipboardText() == wanted; },
-                                 arrivalTimeoutMilliseconds / 15);
-    }
-    QVERIFY2(copied, qPrintable(applicationLog()));
+    QVERIFY2(pressReturnUntilCopied(wanted), qPrintable(applicationLog()));
     // With its results shown, the whole panel is on the 1280 x 720 output.
     const std::optional<QRect> panel = panelRect();
     const std::optional<QRect> output = outputRect();
@@ -272,6 +282,28 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
 
     // The running application serves the copy after its panel has gone.
     QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), wanted, arrivalTimeoutMilliseconds);
+}
+
+void ApplicationWaylandTest::selectionIsLookedUpWhenThePanelOpens()
+{
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+    DictionaryStore store(50, 10, dictionaryPath);
+    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Wasser"));
+    QVERIFY(reply && !reply->results.isEmpty() &&
+            !reply->results.constFirst().translations.isEmpty());
+    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    QVERIFY(launch());
+    // Selected in another client: the compositor offers it to the panel once it has the focus.
+    const auto selected = m_sway->run(QStringLiteral("wl-copy"),
+                                      {QStringLiteral("--primary"), QStringLiteral("Wasser")});
+    QVERIFY(selected.finished);
+    QCOMPARE(selected.exitCode, 0);
+
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    QVERIFY2(pressReturnUntilCopied(wanted), qPrintable(applicationLog()));
 }
 
 void ApplicationWaylandTest::escapeAndSecondToggleHide_data()

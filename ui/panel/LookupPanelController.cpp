@@ -70,6 +70,7 @@ void LookupPanelController::show()
     if (!m_clickAwayWatch) {
         watchForClickAway();
     }
+    emit shown();
 }
 
 void LookupPanelController::activate()

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] LookupPanel& panel() const noexcept { return *m_panel; }
 
 signals:
+    // A hidden panel has been shown (bringing a visible one forward is no showing).
+    void shown();
     // The visible panel has been hidden, by a request or a click elsewhere.
     void dismissed();
 

@@ -29,6 +29,11 @@ SearchField::SearchField(LookupViewModel& model, QWidget* parent)
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setQuery(text); });
     connect(&m_model, &LookupViewModel::queryChanged, this, &SearchField::takeQuery);
+    // A query that came whole is selected, so that the first key typed replaces it.
+    connect(&m_model, &LookupViewModel::queryReplaced, this, [this] {
+        takeQuery();
+        selectAll();
+    });
 }
 
 void SearchField::takeQuery()

@@ -12,7 +12,8 @@ class LookupViewModel;
 namespace vellumora::panel {
 
 // The panel's text field. Every edit writes the model's query, and a query written elsewhere
-// (a reset) comes back into the field, never moving the cursor when the texts already agree.
+// (a reset) comes back into the field, never moving the cursor when the texts already agree; a
+// query that replaced the text as a whole (the user's selection) is selected in the field.
 // Up, Down and Return are always consumed and become the three callbacks, so they never move
 // the cursor; Escape is left to the panel.
 class SearchField final : public QLineEdit {

@@ -7,6 +7,7 @@
 #include "ui/settings/SettingsStyle.h"
 #include "ui/settings/ToggleCommandView.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -48,6 +49,7 @@ SettingsView::SettingsView(AppSettings& settings, const HotKeyStatusModel& statu
     , m_status(new HotKeyStatusView(status))
     , m_command(new ToggleCommandView(status))
     , m_resetButton(new QPushButton(tr("Reset to Default (Option-Space)")))
+    , m_selectionCheckBox(new QCheckBox(tr("Look up selected text when the panel opens")))
     , m_about(new AboutView(info))
 {
     auto* const heading = new QLabel(tr("Lookup shortcut"));
@@ -67,6 +69,12 @@ SettingsView::SettingsView(AppSettings& settings, const HotKeyStatusModel& statu
     connect(m_resetButton, &QPushButton::clicked, this,
             [&settings] { settings.setHotKeyBinding(HotKeyBinding::defaultBinding); });
 
+    m_selectionCheckBox->setChecked(settings.looksUpSelection());
+    connect(m_selectionCheckBox, &QCheckBox::toggled, &settings, &AppSettings::setLooksUpSelection);
+    // Follows a change made elsewhere; an equal state changes nothing, so no loop arises.
+    connect(&settings, &AppSettings::looksUpSelectionChanged, m_selectionCheckBox,
+            &QCheckBox::setChecked);
+
     auto* const shortcut = new QVBoxLayout;
     shortcut->setContentsMargins(0, 0, 0, 0);
     shortcut->setSpacing(shortcutSpacing);
@@ -81,6 +89,7 @@ SettingsView::SettingsView(AppSettings& settings, const HotKeyStatusModel& statu
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(sectionSpacing);
     column->addLayout(shortcut);
+    column->addWidget(m_selectionCheckBox);
     column->addWidget(new Divider);
     column->addWidget(m_about);
     column->addStretch(1);

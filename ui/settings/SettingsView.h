@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QPushButton;
 
 namespace vellumora {
@@ -19,8 +20,8 @@ struct ApplicationInfo;
 
 // The settings window's content: the shortcut section (a heading, what the shortcut does, the
 // recorder, whether the shortcut works, the command to bind where the desktop gives no shortcut,
-// and a button that restores Alt-Space) and, below a
-// divider, the About section.
+// and a button that restores Alt-Space), whether the panel looks up the selected text when it
+// opens, and, below a divider, the About section.
 class SettingsView final : public QWidget {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ public:
     [[nodiscard]] HotKeyStatusView& statusView() const noexcept { return *m_status; }
     [[nodiscard]] ToggleCommandView& toggleCommandView() const noexcept { return *m_command; }
     [[nodiscard]] QPushButton& resetButton() const noexcept { return *m_resetButton; }
+    [[nodiscard]] QCheckBox& selectionCheckBox() const noexcept { return *m_selectionCheckBox; }
     [[nodiscard]] AboutView& aboutView() const noexcept { return *m_about; }
 
 private:
@@ -43,6 +45,7 @@ private:
     HotKeyStatusView* const m_status;
     ToggleCommandView* const m_command;
     QPushButton* const m_resetButton;
+    QCheckBox* const m_selectionCheckBox;
     AboutView* const m_about;
 };
 
