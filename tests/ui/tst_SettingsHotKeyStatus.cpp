@@ -27,6 +27,8 @@ private slots:
     void cleanupTestCase();
     void describesTheOutcome_data();
     void describesTheOutcome();
+    void namesTheDesktopsKeyboardSettings_data();
+    void namesTheDesktopsKeyboardSettings();
     void equalStatusIsNotAnnounced();
 
 private:
@@ -96,6 +98,44 @@ void SettingsHotKeyStatusTest::describesTheOutcome()
     QFETCH(QString, text);
 
     QCOMPARE(describe(status), text);
+}
+
+void SettingsHotKeyStatusTest::namesTheDesktopsKeyboardSettings_data()
+{
+    using Refusal = HotKeyStatus::Refusal;
+    QTest::addColumn<QByteArray>("currentDesktop");
+    QTest::addColumn<HotKeyStatus>("status");
+    QTest::addColumn<QString>("text");
+
+    const HotKeyStatus unavailable{altSpace, Refusal::unavailable, {}};
+    QTest::newRow("Plasma without a shortcut")
+        << QByteArray("KDE") << unavailable
+        << "The desktop gives Vellumora no global shortcut. In System Settings, Shortcuts, add "
+           "this command with keys of your choice to show and hide the lookup panel:";
+    QTest::newRow("GNOME without a shortcut, among other names")
+        << QByteArray("ubuntu:GNOME") << unavailable
+        << "The desktop gives Vellumora no global shortcut. In Settings, Keyboard, Custom "
+           "Shortcuts, add this command with keys GNOME does not use itself (not Alt+Space, "
+           "which opens the window menu) to show and hide the lookup panel:";
+    QTest::newRow("Plasma bound other keys")
+        << QByteArray("KDE") << HotKeyStatus{altSpace, {}, altSpace, QStringLiteral("Meta+D")}
+        << "The desktop bound the shortcut to Meta+D. Other keys can be chosen in System "
+           "Settings, Shortcuts.";
+    QTest::newRow("a desktop of its own kind")
+        << QByteArray("sway") << unavailable
+        << "The desktop gives Vellumora no global shortcut. Bind this command to a shortcut in "
+           "the desktop's keyboard settings to show and hide the lookup panel:";
+    QTest::newRow("a name that only contains one")
+        << QByteArray("NOTKDE") << HotKeyStatus{altSpace, {}, altSpace} << "Alt-Space is active.";
+}
+
+void SettingsHotKeyStatusTest::namesTheDesktopsKeyboardSettings()
+{
+    QFETCH(QByteArray, currentDesktop);
+    QFETCH(HotKeyStatus, status);
+    QFETCH(QString, text);
+
+    QCOMPARE(describe(status, desktopFamily(currentDesktop)), text);
 }
 
 void SettingsHotKeyStatusTest::equalStatusIsNotAnnounced()

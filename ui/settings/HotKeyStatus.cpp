@@ -13,7 +13,8 @@ QString translated(const char* text)
     return QCoreApplication::translate("HotKeyStatus", text);
 }
 
-QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refusal)
+QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refusal,
+                        DesktopFamily desktop)
 {
     switch (refusal) {
     case HotKeyStatus::Refusal::inUse:
@@ -22,6 +23,19 @@ QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refu
         return translated("%1 cannot be a shortcut: it needs at least one modifier key.")
             .arg(shortcutText(binding));
     case HotKeyStatus::Refusal::unavailable:
+        switch (desktop) {
+        case DesktopFamily::kde:
+            return translated("The desktop gives Vellumora no global shortcut. In System "
+                              "Settings, Shortcuts, add this command with keys of your choice "
+                              "to show and hide the lookup panel:");
+        case DesktopFamily::gnome:
+            // GNOME's window menu holds Alt+Space, and a custom shortcut on it never fires.
+            return translated("The desktop gives Vellumora no global shortcut. In Settings, "
+                              "Keyboard, Custom Shortcuts, add this command with keys GNOME "
+                              "does not use itself (not Alt+Space, which opens the window "
+                              "menu) to show and hide the lookup panel:");
+        case DesktopFamily::other: break;
+        }
         return translated("The desktop gives Vellumora no global shortcut. Bind this command "
                           "to a shortcut in the desktop's keyboard settings to show and hide "
                           "the lookup panel:");
@@ -29,12 +43,17 @@ QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refu
     return {};
 }
 
-QString activeSentence(const HotKeyStatus& status)
+QString activeSentence(const HotKeyStatus& status, DesktopFamily desktop)
 {
     QString sentence =
         status.trigger.isEmpty()
             ? translated("%1 is active.").arg(shortcutText(status.requested))
             : translated("The desktop bound the shortcut to %1.").arg(status.trigger);
+    // The desktop chose the keys, and only its own settings change them.
+    if (!status.trigger.isEmpty() && desktop == DesktopFamily::kde) {
+        sentence += QLatin1Char(' ') +
+                    translated("Other keys can be chosen in System Settings, Shortcuts.");
+    }
     if (status.onlyWithX11Focus) {
         sentence += QLatin1Char(' ') + translated("On this Wayland session it works only while "
                                                   "an X11 window has the focus.");
@@ -44,12 +63,25 @@ QString activeSentence(const HotKeyStatus& status)
 
 } // namespace
 
-QString describe(const HotKeyStatus& status)
+DesktopFamily desktopFamily(QByteArrayView currentDesktop)
+{
+    for (const QByteArray& name : currentDesktop.toByteArray().split(':')) {
+        if (name.compare("KDE", Qt::CaseInsensitive) == 0) {
+            return DesktopFamily::kde;
+        }
+        if (name.compare("GNOME", Qt::CaseInsensitive) == 0) {
+            return DesktopFamily::gnome;
+        }
+    }
+    return DesktopFamily::other;
+}
+
+QString describe(const HotKeyStatus& status, DesktopFamily desktop)
 {
     if (status.active == status.requested || !status.refusal) {
-        return activeSentence(status);
+        return activeSentence(status, desktop);
     }
-    QStringList sentences{refusalSentence(status.requested, *status.refusal)};
+    QStringList sentences{refusalSentence(status.requested, *status.refusal, desktop)};
     if (status.refusal == HotKeyStatus::Refusal::unavailable) {
         return sentences.constFirst();
     }

@@ -22,7 +22,7 @@ void HotKeyStatusView::render()
     if (!status) {
         return;
     }
-    setText(describe(*status));
+    setText(describe(*status, desktopFamily(qgetenv("XDG_CURRENT_DESKTOP"))));
     m_showsProblem = status->active != status->requested;
     applyColor();
 }
