@@ -214,6 +214,7 @@ settings::HotKeyStatus AppDelegate::activeStatus(settings::HotKeyStatus status) 
 {
     status.trigger = m_hotKeyService.triggerDescription();
     status.onlyWithX11Focus = m_desktop.shortcutOnlyWithX11Focus;
+    status.desktopChoosesKeys = m_desktop.desktopChoosesKeys;
     return status;
 }
 

@@ -33,6 +33,9 @@ struct DesktopServices {
     // The compositor puts our windows where it likes and tells us nowhere (Wayland): a window
     // that grows may grow off the screen.
     bool compositorPlacesWindows = false;
+    // The desktop decides which keys trigger the shortcut (a portal), and may bind none or others
+    // than those asked for without saying so.
+    bool desktopChoosesKeys = false;
 };
 
 } // namespace vellumora

@@ -29,6 +29,7 @@ DesktopServices makeDesktopServices(QDBusConnection bus)
     services.windowActivation = std::make_unique<TokenWindowActivation>(pending);
     services.launchFeedback = std::make_unique<TokenLaunchFeedback>(pending);
     services.compositorPlacesWindows = true;
+    services.desktopChoosesKeys = true;
     return services;
 }
 

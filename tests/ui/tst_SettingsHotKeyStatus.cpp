@@ -121,6 +121,10 @@ void SettingsHotKeyStatusTest::namesTheDesktopsKeyboardSettings_data()
         << QByteArray("KDE") << HotKeyStatus{altSpace, {}, altSpace, QStringLiteral("Meta+D")}
         << "The desktop bound the shortcut to Meta+D. Other keys can be chosen in System "
            "Settings, Shortcuts.";
+    QTest::newRow("a portal that bound without naming keys")
+        << QByteArray("KDE") << HotKeyStatus{altSpace, {}, altSpace, {}, false, true}
+        << "The desktop bound the shortcut without saying to which keys. If Alt-Space does "
+           "nothing, the desktop uses it itself: choose other keys in its settings.";
     QTest::newRow("a desktop of its own kind")
         << QByteArray("sway") << unavailable
         << "The desktop gives Vellumora no global shortcut. Bind this command to a shortcut in "

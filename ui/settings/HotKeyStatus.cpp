@@ -45,6 +45,14 @@ QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refu
 
 QString activeSentence(const HotKeyStatus& status, DesktopFamily desktop)
 {
+    if (status.trigger.isEmpty() && status.desktopChoosesKeys) {
+        // A desktop that holds the keys itself (Plasma's KRunner, GNOME's window menu) may
+        // bind the shortcut to no keys and say nothing.
+        return translated("The desktop bound the shortcut without saying to which keys. If %1 "
+                          "does nothing, the desktop uses it itself: choose other keys in its "
+                          "settings.")
+            .arg(shortcutText(status.requested));
+    }
     QString sentence =
         status.trigger.isEmpty()
             ? translated("%1 is active.").arg(shortcutText(status.requested))

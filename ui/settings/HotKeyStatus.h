@@ -28,12 +28,13 @@ struct HotKeyStatus {
     HotKeyStatus() = default;
     HotKeyStatus(HotKeyBinding requested, std::optional<Refusal> refusal,
                  std::optional<HotKeyBinding> active, QString trigger = {},
-                 bool onlyWithX11Focus = false)
+                 bool onlyWithX11Focus = false, bool desktopChoosesKeys = false)
         : requested(requested)
         , refusal(refusal)
         , active(active)
         , trigger(std::move(trigger))
         , onlyWithX11Focus(onlyWithX11Focus)
+        , desktopChoosesKeys(desktopChoosesKeys)
     {
     }
 
@@ -46,6 +47,9 @@ struct HotKeyStatus {
     QString trigger;
     // The shortcut reaches the application only while an X11 window has the focus (XWayland).
     bool onlyWithX11Focus = false;
+    // The desktop chose the keys (a portal): without its words for them, the requested keys
+    // may not be the ones in force, or none may be.
+    bool desktopChoosesKeys = false;
 
     friend bool operator==(const HotKeyStatus&, const HotKeyStatus&) = default;
 };
