@@ -86,6 +86,8 @@ double phraseWeight(const QString& headword, const QString& translationHeadword)
 
 // Whether the German `noun` is made of the German `word`: the verb or adjective written with a
 // capital (Gehen of gehen, Grün of grün) or the verb's stem (Spiel of spielen, Lauf of laufen).
+// A verb in "-n" (wellen, wurzeln) is no sign: it is spelt as the plural of the noun (Wellen,
+// Wurzeln), which the frequency tables count for it.
 bool isNounMadeOf(const QString& noun, const QString& word)
 {
     if (noun.isEmpty() || !noun.front().isUpper() || word.isEmpty() || !word.front().isLower() ||
@@ -93,8 +95,7 @@ bool isNounMadeOf(const QString& noun, const QString& word)
         return false;
     }
     const QString lowerCased = noun.toLower();
-    return word == lowerCased || word == lowerCased + QLatin1StringView("en") ||
-           word == lowerCased + u'n';
+    return word == lowerCased || word == lowerCased + QLatin1StringView("en");
 }
 
 } // namespace

@@ -378,6 +378,10 @@ void DingConversionTest::translationRanking_data()
         << u"Schule {f} :: school\nSchule {f} :: school\nschulen {vt} :: to school\n"_qs
         << QStringList{u"schule"_qs, u"schulen"_qs} << none << en << u"school"_qs
         << QStringList{u"Schule {f}"_qs, u"schulen {vt}"_qs};
+    QTest::newRow("noun first where the verb is spelt as its plural")
+        << u"Welle {f} :: wave\nWelle {f} :: wave\nwellen {vt} :: to wave\n"_qs
+        << QStringList{u"wellen"_qs, u"welle"_qs} << none << en << u"wave"_qs
+        << QStringList{u"Welle {f}"_qs, u"wellen {vt}"_qs};
     QTest::newRow("noun first where the verb is hardly paired")
         << u"Bett {n} :: bed\nBett {n} :: bed\nBett {n} :: bed\nbetten {vt} :: to bed\n"_qs << none
         << none << en << u"bed"_qs << QStringList{u"Bett {n}"_qs, u"betten {vt}"_qs};
