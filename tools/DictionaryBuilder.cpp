@@ -32,6 +32,9 @@ constexpr double commonnessWeight = 2;
 constexpr double listUsesWeight = 0.5;
 constexpr double mainSensesWeight = 0.5;
 constexpr double laterSensesWeight = 0.25;
+// How close a verb or adjective must come to the noun made of it, among the translations of an
+// English word, to be taken for the word's everyday sense.
+constexpr double comparableWeight = 0.5;
 
 std::size_t sideIndex(Language language)
 {
@@ -79,6 +82,20 @@ double phraseWeight(const QString& headword, const QString& translationHeadword)
     const qsizetype extraWords =
         std::max<qsizetype>(wordCount(translationHeadword) - wordCount(headword), 0);
     return std::pow(extraTranslationWordWeight, double(extraWords));
+}
+
+// Whether the German `noun` is made of the German `word`: the verb or adjective written with a
+// capital (Gehen of gehen, Grün of grün) or the verb's stem (Spiel of spielen, Lauf of laufen).
+// A verb in "-n" (wellen, wurzeln) is no sign: it is spelt as the plural of the noun (Wellen,
+// Wurzeln), which the frequency tables count for it.
+bool isNounMadeOf(const QString& noun, const QString& word)
+{
+    if (noun.isEmpty() || !noun.front().isUpper() || word.isEmpty() || !word.front().isLower() ||
+        noun.contains(u' ') || word.contains(u' ')) {
+        return false;
+    }
+    const QString lowerCased = noun.toLower();
+    return word == lowerCased || word == lowerCased + QLatin1StringView("en");
 }
 
 } // namespace
@@ -274,6 +291,31 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     for (const Candidate& candidate : accumulator.candidates) {
         ranked.push_back(
             {&candidate, candidate.plainWeight * (1 + reciprocity(language, headword, candidate))});
+    }
+    // An English word that is a verb or an adjective as well as a noun is looked up for the
+    // verb or the adjective more often, while the word list pairs it with the German noun made
+    // of that verb as often (play: Spiel, spielen; green: Grün, grün): where the list pairs both
+    // about equally and German uses the verb no less than the noun, the verb takes the noun's
+    // place. Where the noun is the everyday sense, the verb is rarer ("schulen" for school),
+    // hardly paired ("betten" for bed) or a special sense with a label ("buch [comp.]", a
+    // typeface, for book).
+    if (language == Language::english) {
+        for (Ranked& word : ranked) {
+            Ranked* noun = nullptr;
+            for (Ranked& other : ranked) {
+                if (isNounMadeOf(other.candidate->headword, word.candidate->headword) &&
+                    (noun == nullptr || other.weight > noun->weight)) {
+                    noun = &other;
+                }
+            }
+            if (noun != nullptr && noun->weight > word.weight &&
+                word.weight >= comparableWeight * noun->weight &&
+                !word.candidate->text.contains(u'[') &&
+                commonness(Language::german, word.candidate->headword) >=
+                    commonness(Language::german, noun->candidate->headword)) {
+                std::swap(noun->weight, word.weight);
+            }
+        }
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& left, const Ranked& right) {
         if (left.weight != right.weight) {

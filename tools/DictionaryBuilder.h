@@ -53,7 +53,10 @@ struct LineCounts {
 // 1 + the share of its own weights that points back + 1 when its own first translation is the
 // headword. "Haus" is mostly "house" while "Geschlecht" is mostly "sex" and "gender", so
 // "house" lists Haus before Geschlecht although both lines pair them alike; "machen" lists
-// "to make" before "to shake a leg [coll.]". Ties keep the order of the list.
+// "to make" before "to shake a leg [coll.]". An English word that is a verb or adjective as well
+// as a noun lists the German verb or adjective before the noun made of it (play: spielen before
+// Spiel; green: grün before Grün) where the list pairs both about equally, the verb is no rarer
+// in German and carries no label. Ties keep the order of the list.
 //
 // The score ranks everyday words above rare ones, on one scale for both languages:
 //   usage + 1/2 ln(1 + main senses) + 1/4 ln(1 + later senses)

@@ -519,12 +519,12 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("Gift") << u"Gift"_qs << QStringList{u"poison"_qs} << QString();
     QTest::newRow("hut") << u"hut"_qs << QStringList{u"Hütte"_qs} << QString();
     QTest::newRow("make") << u"make"_qs << QStringList{u"machen"_qs} << senseOrder;
-    QTest::newRow("play") << u"play"_qs << QStringList{u"spielen"_qs} << senseOrder;
+    QTest::newRow("play") << u"play"_qs << QStringList{u"spielen"_qs} << QString();
     QTest::newRow("drive") << u"drive"_qs << QStringList{u"fahren"_qs} << senseOrder;
     QTest::newRow("walk") << u"walk"_qs
                           << QStringList{u"gehen"_qs, u"laufen"_qs, u"spazieren gehen"_qs}
                           << senseOrder;
-    QTest::newRow("green") << u"green"_qs << QStringList{u"grün"_qs} << senseOrder;
+    QTest::newRow("green") << u"green"_qs << QStringList{u"grün"_qs} << QString();
     QTest::newRow("Weg") << u"Weg"_qs << QStringList{u"way"_qs, u"path"_qs, u"road"_qs}
                          << senseOrder;
     QTest::newRow("weg") << u"weg"_qs << QStringList{u"away"_qs, u"gone"_qs, u"off"_qs}

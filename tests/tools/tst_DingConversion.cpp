@@ -364,6 +364,30 @@ void DingConversionTest::translationRanking_data()
         << u"Geschlecht {n} :: house\nHaus {n} :: house\nGeschlecht {n} :: sex\n"
            "Geschlecht {n} :: gender\n"_qs
         << none << none << en << u"house"_qs << QStringList{u"Haus {n}"_qs, u"Geschlecht {n}"_qs};
+    // An English verb or adjective that is a noun too: the German verb or adjective goes before
+    // the noun made of it where the list pairs both about equally and German uses it no less.
+    QTest::newRow("verb before the noun made of its stem")
+        << u"Spiel {n} :: play\nSpiel {n} :: game; play\nspielen {vt} :: to play\n"_qs
+        << QStringList{u"spielen"_qs, u"spiel"_qs} << none << en << u"play"_qs
+        << QStringList{u"spielen {vt}"_qs, u"Spiel {n}"_qs};
+    QTest::newRow("adjective before the noun written with its capital")
+        << u"Grün {n} :: green\ngrün {adj} :: green\nRasen {m}; Grün {n} :: lawn; green\n"_qs
+        << QStringList{u"grün"_qs} << none << en << u"green"_qs
+        << QStringList{u"grün {adj}"_qs, u"Grün {n}"_qs, u"Rasen {m}"_qs};
+    QTest::newRow("noun first where the verb is rarer")
+        << u"Schule {f} :: school\nSchule {f} :: school\nschulen {vt} :: to school\n"_qs
+        << QStringList{u"schule"_qs, u"schulen"_qs} << none << en << u"school"_qs
+        << QStringList{u"Schule {f}"_qs, u"schulen {vt}"_qs};
+    QTest::newRow("noun first where the verb is spelt as its plural")
+        << u"Welle {f} :: wave\nWelle {f} :: wave\nwellen {vt} :: to wave\n"_qs
+        << QStringList{u"wellen"_qs, u"welle"_qs} << none << en << u"wave"_qs
+        << QStringList{u"Welle {f}"_qs, u"wellen {vt}"_qs};
+    QTest::newRow("noun first where the verb is hardly paired")
+        << u"Bett {n} :: bed\nBett {n} :: bed\nBett {n} :: bed\nbetten {vt} :: to bed\n"_qs << none
+        << none << en << u"bed"_qs << QStringList{u"Bett {n}"_qs, u"betten {vt}"_qs};
+    QTest::newRow("noun first where the adjective is a special sense")
+        << u"Buch {n} :: book\nbuch {adj} [comp.] :: book\n"_qs << none << none << en << u"book"_qs
+        << QStringList{u"Buch {n}"_qs, u"buch {adj} [comp.]"_qs};
 }
 
 void DingConversionTest::translationRanking()
