@@ -56,7 +56,6 @@ CommandLine parseCommandLine(const QStringList& arguments)
                         argument == printOption
                             ? QStringLiteral("--print needs a word to look up")
                             : QStringLiteral("--lookup needs the text to look up"),
-                        {},
                         {}};
             }
             text = arguments[++index];
@@ -69,24 +68,21 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (text) {
             if (const QString problem = single_instance::lookupTextProblem(*text);
                 !problem.isEmpty()) {
-                return {CommandLineAction::start, problem, {}, {}};
+                return {CommandLineAction::start, problem, {}};
             }
             // An empty --lookup empties the panel; an empty --print has nothing to print.
             if (action == CommandLineAction::print && text->trimmed().isEmpty()) {
                 return {CommandLineAction::start,
                         QStringLiteral("--print needs a word to look up"),
-                        {},
                         {}};
             }
-            (action == CommandLineAction::print ? result.word : result.lookupText) =
-                text->simplified();
+            result.text = text->simplified();
         }
         if (!action) {
             return {CommandLineAction::start,
                     argument.startsWith(QLatin1Char('-'))
                         ? QStringLiteral("unknown option '%1'").arg(argument)
                         : QStringLiteral("unexpected argument '%1'").arg(argument),
-                    {},
                     {}};
         }
         if (given) {
@@ -94,7 +90,6 @@ CommandLine parseCommandLine(const QStringList& arguments)
                     *given == argument
                         ? QStringLiteral("%1 is given twice").arg(argument)
                         : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument),
-                    {},
                     {}};
         }
         given = argument;

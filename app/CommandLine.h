@@ -23,10 +23,9 @@ struct CommandLine {
     // Why the arguments cannot be used, as one sentence fragment for "vellumora: …"; empty when
     // they can.
     QString error;
-    // For `print`: the word, and for `lookup`: the text, each with its runs of white space made
-    // single spaces and trimmed.
-    QString word;
-    QString lookupText;
+    // For `print` the word and for `lookup` the text, its runs of white space made single spaces
+    // and trimmed.
+    QString text;
 };
 
 // Reads the arguments after the program's name. At most one option is accepted: the options

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         return 0;
     case vellumora::CommandLineAction::print:
         // Before the display and the running instance: a lookup needs neither.
-        return int(vellumora::printLookup(argc, argv, commandLine.word));
+        return int(vellumora::printLookup(argc, argv, commandLine.text));
     default: break;
     }
     // The toolkit would abort with a message about platform plugins; say what is missing. A
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     // Read before the toolkit, which takes them out of the environment for its own first window.
     const vellumora::single_instance::Request request{
         commandFor(commandLine.action), qgetenv("DESKTOP_STARTUP_ID"),
-        qgetenv("XDG_ACTIVATION_TOKEN"), commandLine.lookupText};
+        qgetenv("XDG_ACTIVATION_TOKEN"), commandLine.text};
 
     // Before the toolkit connects to the display, which some compositors make costly: a command
     // for the running instance is answered without it. And before anything grabs the shortcut.

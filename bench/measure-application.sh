@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Measures the application the way a user meets it, on an X server of its own (Xvfb): the time
 # from start to the launch message (the shortcut is registered just before it), the time from a
-# press of Alt-Space to the panel being mapped, and the resident memory when idle and after 100
-# lookups, and the time a `--toggle` command takes from its start to its exit (what every press of
-# a desktop shortcut bound to the command costs). Times are taken from outside by polling, so each carries a few milliseconds of
-# polling. Measure a release build:
+# press of Alt-Space to the panel being mapped, the time a `--toggle` command takes from its
+# start to its exit (what every press of a desktop shortcut bound to the command costs), and the
+# resident memory when idle and after 100 lookups. Times are taken from outside by polling, so
+# each carries a few milliseconds of polling. Measure a release build:
 #
 #   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build
 #   bench/measure-application.sh build
@@ -33,10 +33,9 @@ until [[ -s "$work/display" ]]; do sleep 0.01; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
 
-milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+source "$(dirname "$0")/command-timing.sh"
 resident() { awk '/^VmRSS/ { printf "%.1f MB", $2 / 1024 }' "/proc/$application_pid/status"; }
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 started=$(milliseconds)
 "$application" 2>"$work/log" &
@@ -67,15 +66,8 @@ done
 echo "Alt-Space to panel mapped, median of 20: $(printf '%s\n' "${latencies[@]}" | median) ms" \
     "(max $(printf '%s\n' "${latencies[@]}" | sort -n | tail -n1) ms)"
 
-# An even number of toggles: the panel ends hidden, as the lookups below expect.
-commands=()
-for _ in $(seq 20); do
-    started=$(milliseconds)
-    "$application" --toggle 2>/dev/null
-    commands+=($(($(milliseconds) - started)))
-done
-echo "vellumora --toggle from start to exit, median of 20: $(printf '%s\n' "${commands[@]}" | median) ms" \
-    "(max $(printf '%s\n' "${commands[@]}" | sort -n | tail -n1) ms)"
+# The panel ends hidden, as the lookups below expect.
+time_toggle_command "$application" "vellumora --toggle from start to exit"
 
 words=(Haus house Baum tree schoen Mueller gehen laufen Wasser water Zeit time Hand Auge
     Strasse Buch book lesen schreiben Arbeit work Kind child Stadt city Liebe love Freund friend

@@ -38,19 +38,10 @@ until compgen -G "$runtime/wayland-*.lock" >/dev/null; do sleep 0.01; done
 socket=$(compgen -G "$runtime/wayland-*.lock" | head -n1)
 export WAYLAND_DISPLAY=$(basename "${socket%.lock}") QT_QPA_PLATFORM=wayland
 
-milliseconds() { echo $(($(date +%s%N) / 1000000)); }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$(realpath "$0")")/command-timing.sh"
 
 "$application" 2>"$runtime/log" &
 application_pid=$!
 until grep -qs 'Vellumora launched\.' "$runtime/log"; do sleep 0.01; done
 
-commands=()
-for _ in $(seq 20); do
-    started=$(milliseconds)
-    "$application" --toggle 2>/dev/null
-    commands+=($(($(milliseconds) - started)))
-done
-echo "vellumora --toggle on sway from start to exit, median of 20:" \
-    "$(printf '%s\n' "${commands[@]}" | median) ms" \
-    "(max $(printf '%s\n' "${commands[@]}" | sort -n | tail -n1) ms)"
+time_toggle_command "$application" "vellumora --toggle on sway from start to exit"

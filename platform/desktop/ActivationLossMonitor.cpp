@@ -7,35 +7,20 @@
 
 namespace vellumora {
 
-namespace {
-
-class FocusWatch final : public ClickAwayMonitor::Watch {
-public:
-    explicit FocusWatch(std::function<void()> onClickAway)
-        : m_connection(QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
-                                        [onClickAway = std::move(onClickAway)](QWindow* focus) {
-                                            if (focus == nullptr) {
-                                                onClickAway();
-                                            }
-                                        }))
-    {
-    }
-
-    ~FocusWatch() override { QObject::disconnect(m_connection); }
-
-private:
-    QMetaObject::Connection m_connection;
-};
-
-} // namespace
-
 std::unique_ptr<ClickAwayMonitor::Watch>
 ActivationLossMonitor::watch(std::function<void()> onClickAway)
 {
     if (qGuiApp == nullptr) {
         return nullptr;
     }
-    return std::make_unique<FocusWatch>(std::move(onClickAway));
+    const QMetaObject::Connection connection =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+                         [onClickAway = std::move(onClickAway)](QWindow* focus) {
+                             if (focus == nullptr) {
+                                 onClickAway();
+                             }
+                         });
+    return std::make_unique<StoppingWatch>([connection] { QObject::disconnect(connection); });
 }
 
 } // namespace vellumora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Watch.h"
+
 #include <functional>
 #include <memory>
 
@@ -12,13 +14,7 @@ namespace vellumora {
 class ClickAwayMonitor {
 public:
     // Watching goes on while this exists.
-    class Watch {
-    public:
-        Watch() = default;
-        Watch(const Watch&) = delete;
-        Watch& operator=(const Watch&) = delete;
-        virtual ~Watch() = default;
-    };
+    using Watch = vellumora::Watch;
 
     virtual ~ClickAwayMonitor() = default;
 

@@ -46,14 +46,12 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-class NoWatch final : public SelectionSource::Watch {};
-
 } // namespace
 
 std::unique_ptr<SelectionSource::Watch> ClipboardSelectionSource::watch(Handler onSelection)
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return std::make_unique<NoWatch>();
+        return std::make_unique<Watch>();
     }
     return std::make_unique<ClipboardWatch>(*QGuiApplication::clipboard(), std::move(onSelection));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Watch.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,13 +23,7 @@ struct SelectedText {
 class SelectionSource {
 public:
     // Watching goes on while this exists; a read still under way then reports nothing.
-    class Watch {
-    public:
-        Watch() = default;
-        Watch(const Watch&) = delete;
-        Watch& operator=(const Watch&) = delete;
-        virtual ~Watch() = default;
-    };
+    using Watch = vellumora::Watch;
 
     using Handler = std::function<void(const SelectedText&)>;
 

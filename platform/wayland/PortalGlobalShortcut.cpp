@@ -230,13 +230,13 @@ QList<PortalShortcut> PortalGlobalShortcut::requestedShortcuts() const
 
 void PortalGlobalShortcut::bindShortcut()
 {
-    if (!portalTrigger(*m_binding)) {
+    const QList<PortalShortcut> shortcuts = requestedShortcuts();
+    if (!shortcuts.front().properties.contains(QStringLiteral("preferred_trigger"))) {
         logger.error("The shortcut %s has no portal notation; the desktop will ask for one.",
                      m_binding->displayString());
     }
     const QVariantList arguments{
-        QVariant::fromValue(QDBusObjectPath(m_sessionPath)),
-        QVariant::fromValue(requestedShortcuts()),
+        QVariant::fromValue(QDBusObjectPath(m_sessionPath)), QVariant::fromValue(shortcuts),
         QString(), // no parent window: the application has none open when it starts
     };
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("BindShortcuts"), arguments,

@@ -2,6 +2,7 @@
 
 #include "base/tasks/MainThread.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Memory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,13 +20,6 @@ namespace {
 // More than any text the panel would look up; a longer selection is not fetched at all.
 constexpr long longestFetched = 4096; // bytes
 
-struct PropertyData {
-    struct Free {
-        void operator()(unsigned char* data) const noexcept { XFree(data); }
-    };
-    std::unique_ptr<unsigned char, Free> bytes;
-};
-
 } // namespace
 
 struct X11SelectionSource::State {
@@ -42,22 +36,6 @@ struct X11SelectionSource::State {
 };
 
 namespace {
-
-class X11Watch final : public SelectionSource::Watch {
-public:
-    explicit X11Watch(std::function<void()> stop)
-        : m_stop(std::move(stop))
-    {
-    }
-
-    ~X11Watch() override { m_stop(); }
-
-    X11Watch(const X11Watch&) = delete;
-    X11Watch& operator=(const X11Watch&) = delete;
-
-private:
-    std::function<void()> m_stop;
-};
 
 bool ownedByThisApplication()
 {
@@ -80,7 +58,7 @@ std::optional<QString> X11SelectionSource::State::fetchText() const
     const int status =
         XGetWindowProperty(display, requestor, property, 0, longestFetched / 4, True,
                            AnyPropertyType, &type, &format, &count, &remaining, &received);
-    const PropertyData data{std::unique_ptr<unsigned char, PropertyData::Free>(received)};
+    const XOwned<unsigned char> data(received);
     if (remaining > 0) {
         // Too long to be looked up: not kept on the server either.
         XDeleteProperty(display, requestor, property);
@@ -91,7 +69,7 @@ std::optional<QString> X11SelectionSource::State::fetchText() const
         return std::nullopt;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(data.bytes.get(), static_cast<qsizetype>(count)));
+    QString text = decoder(QByteArrayView(data.get(), static_cast<qsizetype>(count)));
     if (decoder.hasError()) {
         return std::nullopt;
     }
@@ -163,14 +141,14 @@ std::unique_ptr<SelectionSource::Watch> X11SelectionSource::watch(Handler onSele
                 alive->onSelection({QString(), true});
             }
         });
-        return std::make_unique<X11Watch>(stop);
+        return std::make_unique<StoppingWatch>(stop);
     }
     m_state->onSelection = std::move(onSelection);
     Display* const display = m_state->connection->display();
     XConvertSelection(display, XA_PRIMARY, m_state->utf8String, m_state->property,
                       m_state->requestor, CurrentTime);
     XFlush(display);
-    return std::make_unique<X11Watch>(stop);
+    return std::make_unique<StoppingWatch>(stop);
 }
 
 } // namespace vellumora::x11

@@ -1,5 +1,7 @@
 #include "platform/x11/X11WindowProperty.h"
 
+#include "platform/x11/X11Memory.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -7,14 +9,6 @@
 #include <span>
 
 namespace vellumora::x11 {
-
-namespace {
-
-struct XFreeDeleter {
-    void operator()(unsigned char* data) const noexcept { XFree(data); }
-};
-
-} // namespace
 
 std::vector<unsigned long> windowProperty(Display* display, unsigned long window,
                                           unsigned long property, unsigned long type)
@@ -27,7 +21,7 @@ std::vector<unsigned long> windowProperty(Display* display, unsigned long window
     const int status =
         XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType,
                            &actualFormat, &itemCount, &bytesLeft, &data);
-    const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    const XOwned<unsigned char> owned(data);
     if (status != Success || actualType != type || actualFormat != 32 || data == nullptr) {
         return {};
     }

@@ -1,19 +1,12 @@
 #include "platform/x11/X11WindowTree.h"
 
 #include "platform/x11/X11ErrorTrap.h"
+#include "platform/x11/X11Memory.h"
 
 #include <X11/Xlib.h>
 #include <memory>
 
 namespace vellumora::x11 {
-
-namespace {
-
-struct XFreeDeleter {
-    void operator()(Window* windows) const noexcept { XFree(windows); }
-};
-
-} // namespace
 
 std::optional<unsigned long> rootChildOf(Display* display, unsigned long window)
 {
@@ -25,7 +18,7 @@ std::optional<unsigned long> rootChildOf(Display* display, unsigned long window)
         Window* children = nullptr;
         unsigned int childCount = 0;
         const Status queried = XQueryTree(display, current, &root, &parent, &children, &childCount);
-        const std::unique_ptr<Window, XFreeDeleter> ownedChildren(children);
+        const XOwned<Window> ownedChildren(children);
         if (queried == 0 || current == root) {
             return std::nullopt;
         }

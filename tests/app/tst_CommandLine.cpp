@@ -70,7 +70,7 @@ void CommandLineTest::readsTheTextToLookUp()
     const CommandLine commandLine = parseCommandLine(arguments);
     QCOMPARE(commandLine.error, QString());
     QCOMPARE(commandLine.action, CommandLineAction::lookup);
-    QCOMPARE(commandLine.lookupText, text);
+    QCOMPARE(commandLine.text, text);
 }
 
 void CommandLineTest::refusesWhatMakesNoSense_data()
@@ -160,7 +160,7 @@ void CommandLineTest::readsTheWordToPrint()
     const CommandLine commandLine = parseCommandLine({"--print", word});
     QCOMPARE(commandLine.error, QString());
     QCOMPARE(commandLine.action, CommandLineAction::print);
-    QCOMPARE(commandLine.word, word.simplified());
+    QCOMPARE(commandLine.text, word.simplified());
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

@@ -5,28 +5,6 @@
 
 namespace vellumora::test {
 
-namespace {
-
-class FakeWatch final : public ClickAwayMonitor::Watch {
-public:
-    explicit FakeWatch(std::shared_ptr<FakeClickAwayMonitor::State> state)
-        : m_state(std::move(state))
-    {
-    }
-    FakeWatch(const FakeWatch&) = delete;
-    FakeWatch& operator=(const FakeWatch&) = delete;
-    ~FakeWatch() override
-    {
-        --m_state->active;
-        m_state->report = nullptr;
-    }
-
-private:
-    std::shared_ptr<FakeClickAwayMonitor::State> m_state;
-};
-
-} // namespace
-
 FakeClickAwayMonitor::FakeClickAwayMonitor(std::shared_ptr<State> state)
     : m_state(std::move(state))
 {
@@ -39,7 +17,10 @@ FakeClickAwayMonitor::watch(std::function<void()> onClickAway)
     ++m_state->active;
     m_state->mostActive = std::max(m_state->mostActive, m_state->active);
     m_state->report = std::move(onClickAway);
-    return std::make_unique<FakeWatch>(m_state);
+    return std::make_unique<StoppingWatch>([state = m_state] {
+        --state->active;
+        state->report = nullptr;
+    });
 }
 
 } // namespace vellumora::test

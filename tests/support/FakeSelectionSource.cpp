@@ -9,31 +9,6 @@ struct FakeSelectionSource::State {
     int watches = 0;
 };
 
-namespace {
-
-class FakeWatch final : public SelectionSource::Watch {
-public:
-    explicit FakeWatch(std::weak_ptr<void> state, std::function<void()> stop)
-        : m_state(std::move(state))
-        , m_stop(std::move(stop))
-    {
-    }
-    ~FakeWatch() override
-    {
-        if (!m_state.expired()) {
-            m_stop();
-        }
-    }
-    FakeWatch(const FakeWatch&) = delete;
-    FakeWatch& operator=(const FakeWatch&) = delete;
-
-private:
-    std::weak_ptr<void> m_state;
-    std::function<void()> m_stop;
-};
-
-} // namespace
-
 FakeSelectionSource::FakeSelectionSource()
     : m_state(std::make_shared<State>())
 {
@@ -43,9 +18,9 @@ std::unique_ptr<SelectionSource::Watch> FakeSelectionSource::watch(Handler onSel
 {
     m_state->onSelection = std::move(onSelection);
     const int number = ++m_state->watches;
-    State* const state = m_state.get();
-    return std::make_unique<FakeWatch>(m_state, [state, number] {
-        if (state->watches == number) {
+    return std::make_unique<StoppingWatch>([weakState = std::weak_ptr(m_state), number] {
+        const std::shared_ptr<State> state = weakState.lock();
+        if (state && state->watches == number) {
             state->onSelection = nullptr;
         }
     });
