@@ -120,7 +120,11 @@ void PortalGlobalShortcut::perform(const PortalClientTransition& transition)
         case Effect::createSession: createSession(); break;
         case Effect::bindShortcuts: bindShortcut(); break;
         case Effect::reportBound:
-            logger.info("The desktop bound the shortcut to %s.", m_triggerDescription);
+            if (m_triggerDescription.isEmpty()) {
+                logger.info("The desktop bound the shortcut without naming its trigger.");
+            } else {
+                logger.info("The desktop bound the shortcut to %s.", m_triggerDescription);
+            }
             emit bound();
             break;
         case Effect::reportUnavailable: {

@@ -54,6 +54,10 @@ class PortalRequest;
 // bound again, unless the user cancelled or the desktop refused it. Malformed messages are logged
 // and never crash; presses stay reachable through the command line. Main thread only; uses the
 // connection given, so that tests can use a private bus.
+//
+// Inside, it only carries messages: PortalRequest makes each call, PortalSession holds the
+// session, the decoders of PortalMessages read what the portal sends, and every decision about
+// its state is the `transition` of PortalClientState, whose effects it carries out in order.
 class PortalGlobalShortcut final : public QObject {
     Q_OBJECT
 
