@@ -1,8 +1,8 @@
 #include "platform/wayland/PortalMessages.h"
 
 #include <QDBusObjectPath>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 using namespace vellumora;
 using wayland::BoundShortcut;
