@@ -218,8 +218,8 @@ int main(int argc, char** argv)
     if (commandLine.action != vellumora::CommandLineAction::start) {
         actOn(request, delegate);
     } else {
-        // No window comes up for it.
-        (void)delegate.acceptLaunch({request.startupId, request.activationToken});
+        // No window comes up for it, so what it gave for one goes unused.
+        delegate.acceptLaunch({request.startupId, request.activationToken});
     }
 
     QApplication::exec();
