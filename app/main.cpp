@@ -94,13 +94,16 @@ int reportFailure(const QString& failure, const QString& reason)
 void actOn(const vellumora::single_instance::Request& request, vellumora::AppDelegate& delegate)
 {
     // Whatever it asks, the launcher that made that start stops its busy feedback.
-    delegate.acceptLaunch({request.startupId, request.activationToken});
+    const vellumora::ActivationContext activation =
+        delegate.acceptLaunch({request.startupId, request.activationToken});
     switch (request.command) {
-    case vellumora::single_instance::Command::show: delegate.showPanel(); return;
-    case vellumora::single_instance::Command::toggle: delegate.togglePanel(); return;
+    case vellumora::single_instance::Command::show: delegate.showPanel(activation); return;
+    case vellumora::single_instance::Command::toggle: delegate.togglePanel(activation); return;
     case vellumora::single_instance::Command::settings: delegate.openSettings(); return;
     case vellumora::single_instance::Command::quit: QCoreApplication::quit(); return;
-    case vellumora::single_instance::Command::lookup: delegate.lookUp(request.text); return;
+    case vellumora::single_instance::Command::lookup:
+        delegate.lookUp(request.text, activation);
+        return;
     }
 }
 
@@ -204,8 +207,10 @@ int main(int argc, char** argv)
     std::unique_ptr<vellumora::TrayIcon> trayIcon;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         trayIcon = std::make_unique<vellumora::TrayIcon>(vellumora::TrayIcon::Callbacks{
-            [&delegate] { delegate.showPanel(); }, [&delegate] { delegate.openSettings(); },
-            [] { QCoreApplication::quit(); }});
+            [&delegate] {
+                delegate.showPanel({vellumora::ActivationContext::Source::tray, {}, std::nullopt});
+            },
+            [&delegate] { delegate.openSettings(); }, [] { QCoreApplication::quit(); }});
         trayIcon->show();
     }
     delegate.applicationDidFinishLaunching();
@@ -213,6 +218,7 @@ int main(int argc, char** argv)
     if (commandLine.action != vellumora::CommandLineAction::start) {
         actOn(request, delegate);
     } else {
+        // No window comes up for it, so what it gave for one goes unused.
         delegate.acceptLaunch({request.startupId, request.activationToken});
     }
 

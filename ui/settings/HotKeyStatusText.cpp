@@ -1,4 +1,4 @@
-#include "ui/settings/HotKeyStatus.h"
+#include "ui/settings/HotKeyStatusText.h"
 
 #include "ui/settings/ShortcutText.h"
 
@@ -17,12 +17,12 @@ QString refusalSentence(const HotKeyBinding& binding, HotKeyStatus::Refusal refu
                         DesktopFamily desktop)
 {
     switch (refusal) {
-    case HotKeyStatus::Refusal::inUse:
+    case HotKeyStatus::Refusal::registrationFailed:
         return translated("%1 is in use by another application.").arg(shortcutText(binding));
-    case HotKeyStatus::Refusal::invalid:
+    case HotKeyStatus::Refusal::invalidModifiers:
         return translated("%1 cannot be a shortcut: it needs at least one modifier key.")
             .arg(shortcutText(binding));
-    case HotKeyStatus::Refusal::unavailable:
+    case HotKeyStatus::Refusal::shortcutsUnavailable:
         switch (desktop) {
         case DesktopFamily::kde:
             return translated("The desktop gives Vellumora no global shortcut. In System "
@@ -90,7 +90,7 @@ QString describe(const HotKeyStatus& status, DesktopFamily desktop)
         return activeSentence(status, desktop);
     }
     QStringList sentences{refusalSentence(status.requested, *status.refusal, desktop)};
-    if (status.refusal == HotKeyStatus::Refusal::unavailable) {
+    if (status.refusal == HotKeyStatus::Refusal::shortcutsUnavailable) {
         return sentences.constFirst();
     }
     if (status.active) {
@@ -106,15 +106,6 @@ QString describe(const HotKeyStatus& status, DesktopFamily desktop)
     sentences.push_back(
         translated("Vellumora has no shortcut; open it from the application menu."));
     return sentences.join(QLatin1Char(' '));
-}
-
-void HotKeyStatusModel::setStatus(const HotKeyStatus& status)
-{
-    if (m_status == status) {
-        return;
-    }
-    m_status = status;
-    emit statusChanged();
 }
 
 } // namespace vellumora::settings
