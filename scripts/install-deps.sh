@@ -10,6 +10,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     # libraries
     qt6-base-dev libsqlite3-dev libx11-dev libxi-dev
+    # the interface's translations: Qt's translation tools, and the toolkit's own German texts
+    qt6-l10n-tools qt6-translations-l10n
     # drawing the application's SVG icon in the status area
     libqt6svg6
     # the default dictionary's source data

@@ -188,9 +188,10 @@ void InstallDesktopTest::manualPageAndCompletionNameEveryOption()
     for (const QString& name : std::as_const(options)) {
         QString spelt = name;
         spelt.replace(QLatin1Char('-'), QStringLiteral("\\-"));
-        QVERIFY2(source.contains(QStringLiteral(".B ") + spelt) ||
-                     source.contains(QStringLiteral(".BI ") + spelt) ||
-                     source.contains(QStringLiteral(".BR ") + spelt),
+        // The whole option: \-h inside \-\-help is not it.
+        const QRegularExpression described(
+            QStringLiteral("(?<![\\w-])%1(?![\\w\\\\])").arg(QRegularExpression::escape(spelt)));
+        QVERIFY2(source.contains(described),
                  qPrintable(name + QStringLiteral(" is not described in the manual page")));
     }
 

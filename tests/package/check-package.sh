@@ -24,6 +24,7 @@ for wanted in \
     /usr/share/vellumora/Dictionary.sqlite3 \
     /usr/share/vellumora/Dictionary-LICENSE.txt \
     /usr/share/vellumora/Info.json \
+    /usr/share/vellumora/translations/vellumora_de.qm \
     /usr/share/applications/org.vellumora.Vellumora.desktop \
     /usr/share/icons/hicolor/scalable/apps/org.vellumora.Vellumora.svg \
     /usr/share/metainfo/org.vellumora.Vellumora.metainfo.xml \
@@ -73,6 +74,18 @@ if printed=$("$program" --print Haus); then
 else
     fail "--print Haus exited with $?"
 fi
+
+# A German locale gets the German interface; the printed entries stay as scripts read them.
+help=$(LANGUAGE= LC_ALL=de_DE.UTF-8 "$program" --help) || fail "--help in German failed"
+grep -q '^Aufruf: vellumora' <<<"$help" || fail "--help under a German locale is not German: $help"
+
+# Without its dictionary the program says where it looked.
+rm "$root/usr/share/vellumora/Dictionary.sqlite3"
+status=0
+missing=$("$program" --print Haus 2>&1) || status=$?
+((status == 3)) || fail "--print without the dictionary exited with $status, not 3"
+grep -qF "$root/usr/share/vellumora" <<<"$missing" ||
+    fail "--print without the dictionary does not name share/vellumora: $missing"
 
 if ((failures > 0)); then
     echo "$failures check(s) of $(basename "$package") failed" >&2
