@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "app/TrayIcon.h"
 #include "base/log/Log.h"
+#include "base/translations/Translations.h"
 #include "hotkey/PlatformKeyNames.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "settings/AppSettings.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -90,6 +92,17 @@ int reportFailure(const QString& failure, const QString& reason)
     return 1;
 }
 
+// Prints the text `compose` makes in the user's language, for a start that ends before the
+// application object that the translations otherwise wait for; returns `status`.
+int printTranslated(int& argc, char** argv, std::FILE* stream,
+                    const std::function<QString()>& compose, int status)
+{
+    const QCoreApplication application(argc, argv);
+    const vellumora::Translations translations;
+    std::fputs(qPrintable(compose()), stream);
+    return status;
+}
+
 // Carries out what another start asked of this instance.
 void actOn(const vellumora::single_instance::Request& request, vellumora::AppDelegate& delegate)
 {
@@ -117,14 +130,19 @@ int main(int argc, char** argv)
     }
     const vellumora::CommandLine commandLine = vellumora::parseCommandLine(arguments);
     if (!commandLine.error.isEmpty()) {
-        std::fprintf(stderr, "vellumora: %s\n\n%s", qPrintable(commandLine.error),
-                     qPrintable(vellumora::commandLineUsage()));
-        return 2;
+        // Parsed again under the translations, so that the error is in the user's language.
+        return printTranslated(
+            argc, argv, stderr,
+            [&arguments] {
+                return QStringLiteral("vellumora: %1\n\n%2")
+                    .arg(vellumora::parseCommandLine(arguments).error,
+                         vellumora::commandLineUsage());
+            },
+            2);
     }
     switch (commandLine.action) {
     case vellumora::CommandLineAction::help:
-        std::fputs(qPrintable(vellumora::commandLineUsage()), stdout);
-        return 0;
+        return printTranslated(argc, argv, stdout, vellumora::commandLineUsage, 0);
     case vellumora::CommandLineAction::version:
         std::printf("Vellumora %s\n", vellumora::build::version);
         return 0;
@@ -136,10 +154,15 @@ int main(int argc, char** argv)
     // The toolkit would abort with a message about platform plugins; say what is missing. A
     // named Wayland display is the toolkit's to reach; reaching an X server costs little.
     if (!vellumora::waylandDisplayIsNamed() && !vellumora::x11::displayIsReachable()) {
-        std::fputs("Vellumora needs a graphical desktop session, but no X display could be "
-                   "opened (DISPLAY is unset or its server is not reachable).\n",
-                   stderr);
-        return 1;
+        return printTranslated(
+            argc, argv, stderr,
+            [] {
+                return QCoreApplication::translate(
+                    "Application",
+                    "Vellumora needs a graphical desktop session, but no X display could be "
+                    "opened (DISPLAY is unset or its server is not reachable).\n");
+            },
+            1);
     }
     // Read before the toolkit, which takes them out of the environment for its own first window.
     const vellumora::single_instance::Request request{
@@ -156,8 +179,13 @@ int main(int argc, char** argv)
         return 0;
     case vellumora::single_instance::ClaimOutcome::notRunning:
         logger.info("Vellumora is not running; there is nothing to quit.");
-        std::fputs("Vellumora is not running; there is nothing to quit.\n", stderr);
-        return 0;
+        return printTranslated(
+            argc, argv, stderr,
+            [] {
+                return QCoreApplication::translate(
+                    "Application", "Vellumora is not running; there is nothing to quit.\n");
+            },
+            0);
     case vellumora::single_instance::ClaimOutcome::failed:
         return reportFailure(texts.failed, instance.reason);
     case vellumora::single_instance::ClaimOutcome::standalone:
@@ -178,6 +206,10 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromUtf8(vellumora::build::bundleIdentifier));
     vellumora::PlatformKeyNameTranslator keyNames;
     QApplication::installTranslator(&keyNames);
+    // After the key names: whole texts in the user's language come first, and the key names
+    // of a shortcut's text, made at run time, in that language too.
+    const vellumora::Translations translations;
+    keyNames.setLanguage(translations.language());
 
     if (instance.outcome == vellumora::single_instance::ClaimOutcome::vacant) {
         instance = vellumora::single_instance::occupy(std::move(instance.vacancy));
