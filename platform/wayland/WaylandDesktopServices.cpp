@@ -7,6 +7,7 @@
 #include "platform/wayland/TokenActivation.h"
 #include "vellumora/BuildInfo.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace vellumora::wayland {
@@ -14,13 +15,14 @@ namespace vellumora::wayland {
 DesktopServices makeDesktopServices(QDBusConnection bus)
 {
     DesktopServices services;
-    // The desktop shows the description beside the shortcut and keeps the user's trigger under
-    // the id, so both stay as they are.
+    // The desktop shows the description beside the shortcut, in the user's language, and keeps
+    // the user's trigger under the id, which stays as it is.
     services.hotKeys = std::make_unique<PortalHotKeyPlatform>(
         std::move(bus), PortalGlobalShortcut::Settings{
                             QString::fromUtf8(build::bundleIdentifier),
                             QStringLiteral("toggle-panel"),
-                            QStringLiteral("Show or hide the Vellumora lookup panel"),
+                            QCoreApplication::translate("WaylandDesktopServices",
+                                                        "Show or hide the Vellumora lookup panel"),
                         });
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
     services.selection = std::make_unique<ClipboardSelectionSource>();

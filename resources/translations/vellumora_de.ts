@@ -216,6 +216,13 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     </message>
 </context>
 <context>
+    <name>WaylandDesktopServices</name>
+    <message>
+        <source>Show or hide the Vellumora lookup panel</source>
+        <translation>Vellumora-Nachschlagefenster zeigen oder verbergen</translation>
+    </message>
+</context>
+<context>
     <name>vellumora::HotKeyStatusModel</name>
     <message>
         <source>%1 is in use by another application.</source>

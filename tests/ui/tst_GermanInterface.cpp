@@ -3,7 +3,7 @@
 #include "tests/ui/SettingsFixture.h"
 #include "ui/panel/GearButton.h"
 #include "ui/settings/ApplicationInfo.h"
-#include "ui/settings/HotKeyStatus.h"
+#include "ui/settings/HotKeyStatusText.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ constexpr HotKeyBinding bareSpace{49, 0};
 
 } // namespace
 
-Q_DECLARE_METATYPE(vellumora::settings::HotKeyStatus)
+Q_DECLARE_METATYPE(vellumora::HotKeyStatus)
 
 // The settings and the panel under a German locale, with the translation the build compiled and
 // the translators installed as the application installs them.
@@ -67,11 +67,11 @@ void GermanInterfaceTest::shortcutSentences_data()
     QTest::newRow("the default, active")
         << HotKeyStatus{altSpace, {}, altSpace} << "Alt-Leertaste ist aktiv.";
     QTest::newRow("in use, the default instead")
-        << HotKeyStatus{controlShiftK, Refusal::inUse, altSpace}
+        << HotKeyStatus{controlShiftK, Refusal::registrationFailed, altSpace}
         << "Strg-Umschalt-K wird von einer anderen Anwendung verwendet. Vellumora verwendet "
            "stattdessen Alt-Leertaste.";
     QTest::newRow("without a modifier and the default in use, none")
-        << HotKeyStatus{bareSpace, Refusal::invalid, {}}
+        << HotKeyStatus{bareSpace, Refusal::invalidModifiers, {}}
         << "Leertaste kann kein Tastenkürzel sein: Es braucht mindestens eine Sondertaste. "
            "Alt-Leertaste wird ebenfalls von einer anderen Anwendung verwendet. Vellumora hat "
            "kein Tastenkürzel; öffnen Sie es aus dem Anwendungsmenü.";
