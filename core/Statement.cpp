@@ -9,37 +9,22 @@ Statement::Statement(QString sql)
 {
 }
 
-Statement& Statement::bindText(QByteArray name, QString text) &
+Statement& Statement::bindText(QByteArray name, QString text)
 {
     m_parameters.append({std::move(name), std::move(text)});
     return *this;
 }
 
-Statement& Statement::bindInt(QByteArray name, int value) &
+Statement& Statement::bindInt(QByteArray name, int value)
 {
     m_parameters.append({std::move(name), value});
     return *this;
 }
 
-Statement& Statement::bindInt64(QByteArray name, qint64 value) &
+Statement& Statement::bindInt64(QByteArray name, qint64 value)
 {
     m_parameters.append({std::move(name), value});
     return *this;
-}
-
-Statement&& Statement::bindText(QByteArray name, QString text) &&
-{
-    return std::move(bindText(std::move(name), std::move(text)));
-}
-
-Statement&& Statement::bindInt(QByteArray name, int value) &&
-{
-    return std::move(bindInt(std::move(name), value));
-}
-
-Statement&& Statement::bindInt64(QByteArray name, qint64 value) &&
-{
-    return std::move(bindInt64(std::move(name), value));
 }
 
 } // namespace vellumora

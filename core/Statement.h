@@ -24,12 +24,9 @@ public:
     // Implicit: a statement text alone is a statement without parameters.
     Statement(QString sql);
 
-    Statement& bindText(QByteArray name, QString text) &;
-    Statement& bindInt(QByteArray name, int value) &;
-    Statement& bindInt64(QByteArray name, qint64 value) &;
-    Statement&& bindText(QByteArray name, QString text) &&;
-    Statement&& bindInt(QByteArray name, int value) &&;
-    Statement&& bindInt64(QByteArray name, qint64 value) &&;
+    Statement& bindText(QByteArray name, QString text);
+    Statement& bindInt(QByteArray name, int value);
+    Statement& bindInt64(QByteArray name, qint64 value);
 
     [[nodiscard]] const QString& sql() const noexcept { return m_sql; }
     [[nodiscard]] const QList<Parameter>& parameters() const noexcept { return m_parameters; }
