@@ -4,7 +4,6 @@
 #include "base/log/Log.h"
 #include "base/tasks/Sleep.h"
 #include "core/DictionaryStore.h"
-#include "hotkey/HotKeyError.h"
 #include "lookup/LookupViewModel.h"
 #include "lookup/SelectionLookup.h"
 #include "platform/desktop/ClipboardSelectionSource.h"
@@ -25,44 +24,26 @@ const log::Logger logger("AppDelegate");
 
 constexpr std::chrono::milliseconds debounceInterval{50};
 
-settings::HotKeyStatus::Refusal refusalOf(const HotKeyError& error)
-{
-    switch (error.kind()) {
-    case HotKeyError::Kind::invalidModifiers: return settings::HotKeyStatus::Refusal::invalid;
-    case HotKeyError::Kind::shortcutsUnavailable:
-        return settings::HotKeyStatus::Refusal::unavailable;
-    case HotKeyError::Kind::registrationFailed: break;
-    }
-    // The desktop refuses a valid combination when another application has grabbed it.
-    return settings::HotKeyStatus::Refusal::inUse;
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObject* parent)
     : QObject(parent)
     , m_desktop(std::move(services))
     , m_settings(settings)
-    , m_hotKeyService(*m_desktop.hotKeys)
+    , m_shortcut(*m_desktop.hotKeys,
+                 {m_desktop.shortcutOnlyWithX11Focus, m_desktop.desktopChoosesKeys},
+                 {
+                     // The shortcut is registered at launch, after the panel is made.
+                     [this](const ActivationContext& activation) {
+                         m_panelController->toggle(activation);
+                     },
+                     [this](const HotKeyBinding& binding) {
+                         return m_settingsWindowController &&
+                                m_settingsWindowController->recordShortcutPress(binding);
+                     },
+                     [this] { openSettings(); },
+                 })
 {
-    // A desktop portal may leave the bus and return, and the user may give the shortcut other
-    // keys in the desktop's settings at any time; the settings window follows.
-    m_hotKeyService.setChangeHandler([this](const std::optional<HotKeyError>& loss) {
-        const std::optional<settings::HotKeyStatus>& status = m_hotKeyStatus.status();
-        if (!status) {
-            return;
-        }
-        if (loss) {
-            logger.error("The desktop took the global shortcut away: %s Until it returns, "
-                         "the command \"%s\" shows the panel.",
-                         loss->description(), settings::toggleCommand);
-            m_hotKeyStatus.setStatus(
-                {status->requested, settings::HotKeyStatus::Refusal::unavailable, std::nullopt});
-            return;
-        }
-        m_hotKeyStatus.setStatus(activeStatus(
-            {status->requested, std::nullopt, status->active.value_or(status->requested)}));
-    });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -83,10 +64,10 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&m_settings, &AppSettings::looksUpSelectionChanged, m_selectionLookup.get(),
             &SelectionLookup::setEnabled);
     m_panelController = makePanelController(*m_viewModel);
-    registerHotKey(m_settings.hotKeyBinding());
+    m_shortcut.registerBinding(m_settings.hotKeyBinding());
     m_settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
         if (delegate) {
-            delegate->registerHotKey(binding);
+            delegate->m_shortcut.registerBinding(binding);
         }
     });
     logger.info("Vellumora launched.");
@@ -94,29 +75,29 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::applicationWillTerminate()
 {
-    m_hotKeyService.unregister();
+    m_shortcut.unregister();
     m_panelController->hide();
 }
 
-void AppDelegate::showPanel()
+void AppDelegate::showPanel(const ActivationContext& activation)
 {
-    m_panelController->show();
+    m_panelController->show(activation);
 }
 
-void AppDelegate::acceptLaunch(const LaunchContext& context)
+ActivationContext AppDelegate::acceptLaunch(const LaunchContext& context)
 {
-    m_desktop.launchFeedback->accept(context);
+    return m_desktop.launchFeedback->accept(context);
 }
 
-void AppDelegate::togglePanel()
+void AppDelegate::togglePanel(const ActivationContext& activation)
 {
-    m_panelController->toggle();
+    m_panelController->toggle(activation);
 }
 
-void AppDelegate::lookUp(const QString& text)
+void AppDelegate::lookUp(const QString& text, const ActivationContext& activation)
 {
     // Shown first: the text asked for wins over the selection the showing would take.
-    m_panelController->show();
+    m_panelController->show(activation);
     m_viewModel->lookUpNow(text);
 }
 
@@ -144,95 +125,11 @@ AppDelegate::makePanelController(LookupViewModel& model)
     return controller;
 }
 
-HotKeyService::TriggerHandler AppDelegate::pressActionFor(const HotKeyBinding& binding)
-{
-    return [delegate = QPointer(this), binding](const QByteArray& activationToken) {
-        if (delegate) {
-            delegate->shortcutPressed(binding, activationToken);
-        }
-    };
-}
-
-void AppDelegate::registerHotKey(const HotKeyBinding& binding)
-{
-    m_hotKeyService.registerBinding(
-        binding, pressActionFor(binding),
-        [delegate = QPointer(this), binding](const std::optional<HotKeyError>& refusal) {
-            if (!delegate) {
-                return;
-            }
-            if (!refusal) {
-                delegate->m_hotKeyStatus.setStatus(
-                    delegate->activeStatus({binding, std::nullopt, binding}));
-                return;
-            }
-            if (refusal->kind() == HotKeyError::Kind::shortcutsUnavailable) {
-                // The default would fare no better, or ask the user a second time. The command
-                // line still shows the panel, and the settings say how to bind it; they do not
-                // open by themselves, since the user may have bound it long ago.
-                logger.error("The desktop gives no global shortcut: %s Bind the command "
-                             "\"%s\" in the desktop's keyboard settings instead.",
-                             refusal->description(), settings::toggleCommand);
-                delegate->m_hotKeyStatus.setStatus(
-                    {binding, settings::HotKeyStatus::Refusal::unavailable, std::nullopt});
-                return;
-            }
-            // The description is ours, not the user's, and ends with its own full stop.
-            logger.error("Hotkey (keyCode %u, modifiers %u) failed to register: %s "
-                         "Falling back to the default (Alt-Space).",
-                         binding.keyCode, binding.modifiers, refusal->description());
-            delegate->registerDefaultHotKey({binding, refusalOf(*refusal), std::nullopt});
-        });
-}
-
-void AppDelegate::registerDefaultHotKey(settings::HotKeyStatus status)
-{
-    m_hotKeyService.registerBinding(
-        HotKeyBinding::defaultBinding, pressActionFor(HotKeyBinding::defaultBinding),
-        [delegate = QPointer(this), status](const std::optional<HotKeyError>& refusal) mutable {
-            if (!delegate) {
-                return;
-            }
-            if (refusal) {
-                logger.error("The default hotkey also failed to register: %s The panel "
-                             "can no longer be summoned by keyboard.",
-                             refusal->description());
-                delegate->m_hotKeyStatus.setStatus(status);
-            } else {
-                status.active = HotKeyBinding::defaultBinding;
-                delegate->m_hotKeyStatus.setStatus(delegate->activeStatus(std::move(status)));
-            }
-            // Without the window the user would have no way to learn that no shortcut works,
-            // nor to choose another.
-            if (!status.active) {
-                delegate->openSettings();
-            }
-        });
-}
-
-settings::HotKeyStatus AppDelegate::activeStatus(settings::HotKeyStatus status) const
-{
-    status.trigger = m_hotKeyService.triggerDescription();
-    status.onlyWithX11Focus = m_desktop.shortcutOnlyWithX11Focus;
-    status.desktopChoosesKeys = m_desktop.desktopChoosesKeys;
-    return status;
-}
-
-void AppDelegate::shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken)
-{
-    // While a new shortcut is being recorded, the keys of the one in force are a recording.
-    if (m_settingsWindowController && m_settingsWindowController->recordShortcutPress(binding)) {
-        return;
-    }
-    acceptLaunch({{}, activationToken});
-    m_panelController->toggle();
-}
-
 settings::SettingsWindowController& AppDelegate::settingsWindowController()
 {
     if (!m_settingsWindowController) {
         m_settingsWindowController =
-            std::make_unique<settings::SettingsWindowController>(m_settings, m_hotKeyStatus);
+            std::make_unique<settings::SettingsWindowController>(m_settings, m_shortcut.status());
     }
     return *m_settingsWindowController;
 }

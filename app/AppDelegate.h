@@ -1,9 +1,7 @@
 #pragma once
 
-#include "hotkey/HotKeyBinding.h"
 #include "platform/desktop/DesktopServices.h"
-#include "shortcut/HotKeyService.h"
-#include "ui/settings/HotKeyStatus.h"
+#include "shortcut/ShortcutController.h"
 
 #include <QObject>
 #include <memory>
@@ -22,12 +20,12 @@ namespace settings {
 class SettingsWindowController;
 }
 
-// The application's delegate: builds the lookup panel and its model, registers the stored
-// shortcut (falling back to Alt-Space), and routes what crosses between the parts: a press of
-// the shortcut toggles the panel, Escape hides it, the settings button opens the settings window,
-// a dismissal resets the model, a reported content height sizes the panel, a changed setting
-// re-registers the shortcut. Lives for the whole run; main thread only. Every operation but
-// the launch is for after applicationDidFinishLaunching, which builds the panel.
+// The application's delegate: builds the lookup panel and its model and the shortcut's
+// controller, has the stored shortcut registered, and routes what crosses between the parts: a
+// press of the shortcut toggles the panel, Escape hides it, the settings button opens the
+// settings window, a dismissal resets the model, a reported content height sizes the panel, a
+// changed setting re-registers the shortcut. Lives for the whole run; main thread only. Every
+// operation but the launch is for after applicationDidFinishLaunching, which builds the panel.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -45,44 +43,31 @@ public:
     // As the event loop ends: releases the shortcut, then hides the panel, which resets the model.
     void applicationWillTerminate();
 
-    // Shows the lookup panel on the screen under the pointer, or brings a visible one forward.
-    void showPanel();
+    // Shows the lookup panel on the screen under the pointer, or brings a visible one forward;
+    // either takes the keyboard with what came with the action in `activation`.
+    void showPanel(const ActivationContext& activation);
     // Hides a visible lookup panel, or shows a hidden one as `showPanel` does.
-    void togglePanel();
+    void togglePanel(const ActivationContext& activation);
     // Shows the lookup panel with `text` looked up at once; an empty text empties the panel.
-    void lookUp(const QString& text);
+    void lookUp(const QString& text, const ActivationContext& activation);
     // Brings the settings window forward, then hides the panel.
     void openSettings();
-    // Answers the desktop for a start of ours, this one or one forwarded to it.
-    void acceptLaunch(const LaunchContext& context);
+    // Answers the desktop for a start of ours, this one or one forwarded to it; what the window
+    // that start brings up presents to take the keyboard.
+    ActivationContext acceptLaunch(const LaunchContext& context);
 
 private:
     settings::SettingsWindowController& settingsWindowController();
     // The panel over `model`, wired to it and to this delegate.
     std::unique_ptr<panel::LookupPanelController> makePanelController(LookupViewModel& model);
 
-    // Registers `binding`; when the desktop refuses it, logs why and registers the default
-    // instead. Either way the outcome, whenever the desktop gives it, becomes the shortcut's
-    // status; when no shortcut could be had, the settings window opens.
-    void registerHotKey(const HotKeyBinding& binding);
-    // Registers the default after `status.requested` was refused for `status.refusal`.
-    void registerDefaultHotKey(settings::HotKeyStatus status);
-    // `status`, whose shortcut is in force, with what the desktop says of its trigger and how
-    // far it reaches.
-    [[nodiscard]] settings::HotKeyStatus activeStatus(settings::HotKeyStatus status) const;
-    // What a press of the registered `binding` does.
-    [[nodiscard]] HotKeyService::TriggerHandler pressActionFor(const HotKeyBinding& binding);
-    // A press of the registered shortcut `binding`: toggles the panel, which may take the
-    // keyboard with the press's `activationToken`, unless the settings are recording a new
-    // shortcut, which then takes the press.
-    void shortcutPressed(const HotKeyBinding& binding, const QByteArray& activationToken);
-
     // Until the model and the panel, made at launch, take theirs; the shortcut backend stays
-    // here, declared before the service that uses it.
+    // here, declared before the controller that uses it.
     DesktopServices m_desktop;
     AppSettings& m_settings;
-    // What the settings window shows of the last registration; it outlives the window.
-    settings::HotKeyStatusModel m_hotKeyStatus;
+    // Before the settings window, which shows its status; its callbacks, which reach the panel
+    // and the window, run only in later turns of the event loop, never while the delegate goes.
+    ShortcutController m_shortcut;
     // Made at launch, and in this order so that the panel, whose views read the model, goes
     // before it.
     std::unique_ptr<LookupViewModel> m_viewModel;
@@ -91,7 +76,6 @@ private:
     // Created by the first opening of the settings, which creates the window.
     std::unique_ptr<settings::SettingsWindowController> m_settingsWindowController;
     std::unique_ptr<panel::LookupPanelController> m_panelController;
-    HotKeyService m_hotKeyService;
 };
 
 } // namespace vellumora

@@ -2,6 +2,7 @@
 
 #include "app/SingleInstanceProtocol.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -54,8 +55,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
             if (index + 1 == arguments.size()) {
                 return {CommandLineAction::start,
                         argument == printOption
-                            ? QStringLiteral("--print needs a word to look up")
-                            : QStringLiteral("--lookup needs the text to look up"),
+                            ? QCoreApplication::translate("CommandLine",
+                                                          "--print needs a word to look up")
+                            : QCoreApplication::translate("CommandLine",
+                                                          "--lookup needs the text to look up"),
                         {}};
             }
             text = arguments[++index];
@@ -72,25 +75,30 @@ CommandLine parseCommandLine(const QStringList& arguments)
             }
             // An empty --lookup empties the panel; an empty --print has nothing to print.
             if (action == CommandLineAction::print && text->trimmed().isEmpty()) {
-                return {CommandLineAction::start,
-                        QStringLiteral("--print needs a word to look up"),
-                        {}};
+                return {
+                    CommandLineAction::start,
+                    QCoreApplication::translate("CommandLine", "--print needs a word to look up"),
+                    {}};
             }
             result.text = text->simplified();
         }
         if (!action) {
             return {CommandLineAction::start,
                     argument.startsWith(QLatin1Char('-'))
-                        ? QStringLiteral("unknown option '%1'").arg(argument)
-                        : QStringLiteral("unexpected argument '%1'").arg(argument),
+                        ? QCoreApplication::translate("CommandLine", "unknown option '%1'")
+                              .arg(argument)
+                        : QCoreApplication::translate("CommandLine", "unexpected argument '%1'")
+                              .arg(argument),
                     {}};
         }
         if (given) {
-            return {CommandLineAction::start,
-                    *given == argument
-                        ? QStringLiteral("%1 is given twice").arg(argument)
-                        : QStringLiteral("%1 and %2 cannot be combined").arg(*given, argument),
-                    {}};
+            return {
+                CommandLineAction::start,
+                *given == argument
+                    ? QCoreApplication::translate("CommandLine", "%1 is given twice").arg(argument)
+                    : QCoreApplication::translate("CommandLine", "%1 and %2 cannot be combined")
+                          .arg(*given, argument),
+                {}};
         }
         given = argument;
         result.action = *action;
@@ -100,7 +108,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 QString commandLineUsage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "Usage: vellumora [OPTION]\n"
         "       vellumora --print WORD\n"
         "Look up English and German words in a panel that a global shortcut brings up.\n"

@@ -11,8 +11,12 @@ namespace vellumora {
 
 DesktopServices chooseDesktopServices()
 {
-    const DesktopSessionKind kind = desktopSessionKind(
-        QGuiApplication::platformName(), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
+    return desktopServicesFor(desktopSessionKind(
+        QGuiApplication::platformName(), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY")));
+}
+
+DesktopServices desktopServicesFor(DesktopSessionKind kind)
+{
     switch (kind) {
     case DesktopSessionKind::wayland:
         // A connection of its own: the portal ties a connection to the application id of its

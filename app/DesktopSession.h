@@ -5,6 +5,9 @@
 
 namespace vellumora {
 
+// The services of a desktop session of `kind`, made after the application object exists.
+[[nodiscard]] DesktopServices desktopServicesFor(DesktopSessionKind kind);
+
 // The services of the desktop session this process runs in, chosen once, after the application
 // object exists, from the session's kind.
 [[nodiscard]] DesktopServices chooseDesktopServices();

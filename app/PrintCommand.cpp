@@ -1,6 +1,7 @@
 #include "app/PrintCommand.h"
 
 #include "app/LookupLimits.h"
+#include "base/translations/Translations.h"
 #include "core/DictionaryStore.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,9 @@ PrintStatus printLookup(int& argc, char** argv, const QString& word)
 {
     // The dictionary is found beside the executable, which the application object knows.
     const QCoreApplication application(argc, argv);
+    // What a person reads, on standard error, is in their language; the entries themselves,
+    // which scripts read, are not.
+    const Translations translations;
     DictionaryStore store(lookup_limits::results, lookup_limits::substringFallbackThreshold);
     std::promise<LookupReply> answered;
     std::future<LookupReply> answer = answered.get_future();
@@ -65,11 +69,13 @@ PrintStatus printLookup(int& argc, char** argv, const QString& word)
         write(stderr, QStringLiteral("vellumora: %1\n").arg(reply.outcome.reason()));
         return PrintStatus::dictionaryUnreadable;
     case LookupOutcome::Kind::noMatch:
-        write(stderr, QStringLiteral("No entries for “%1”.\n").arg(word.trimmed()));
+        write(stderr, QCoreApplication::translate("PrintCommand", "No entries for “%1”.\n")
+                          .arg(word.trimmed()));
         return PrintStatus::nothingFound;
     case LookupOutcome::Kind::suggestions:
         write(stderr,
-              QStringLiteral("No entries for “%1”. Did you mean:\n").arg(reply.outcome.reason()));
+              QCoreApplication::translate("PrintCommand", "No entries for “%1”. Did you mean:\n")
+                  .arg(reply.outcome.reason()));
         write(stdout, printedEntries(reply.results));
         return PrintStatus::nothingFound;
     case LookupOutcome::Kind::matched: break;

@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "app/TrayIcon.h"
 #include "base/log/Log.h"
+#include "base/translations/Translations.h"
 #include "hotkey/PlatformKeyNames.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "settings/AppSettings.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -90,17 +92,31 @@ int reportFailure(const QString& failure, const QString& reason)
     return 1;
 }
 
+// Prints the text `compose` makes in the user's language, for a start that ends before the
+// application object that the translations otherwise wait for; returns `status`.
+int printTranslated(int& argc, char** argv, std::FILE* stream,
+                    const std::function<QString()>& compose, int status)
+{
+    const QCoreApplication application(argc, argv);
+    const vellumora::Translations translations;
+    std::fputs(qPrintable(compose()), stream);
+    return status;
+}
+
 // Carries out what another start asked of this instance.
 void actOn(const vellumora::single_instance::Request& request, vellumora::AppDelegate& delegate)
 {
     // Whatever it asks, the launcher that made that start stops its busy feedback.
-    delegate.acceptLaunch({request.startupId, request.activationToken});
+    const vellumora::ActivationContext activation =
+        delegate.acceptLaunch({request.startupId, request.activationToken});
     switch (request.command) {
-    case vellumora::single_instance::Command::show: delegate.showPanel(); return;
-    case vellumora::single_instance::Command::toggle: delegate.togglePanel(); return;
+    case vellumora::single_instance::Command::show: delegate.showPanel(activation); return;
+    case vellumora::single_instance::Command::toggle: delegate.togglePanel(activation); return;
     case vellumora::single_instance::Command::settings: delegate.openSettings(); return;
     case vellumora::single_instance::Command::quit: QCoreApplication::quit(); return;
-    case vellumora::single_instance::Command::lookup: delegate.lookUp(request.text); return;
+    case vellumora::single_instance::Command::lookup:
+        delegate.lookUp(request.text, activation);
+        return;
     }
 }
 
@@ -114,14 +130,19 @@ int main(int argc, char** argv)
     }
     const vellumora::CommandLine commandLine = vellumora::parseCommandLine(arguments);
     if (!commandLine.error.isEmpty()) {
-        std::fprintf(stderr, "vellumora: %s\n\n%s", qPrintable(commandLine.error),
-                     qPrintable(vellumora::commandLineUsage()));
-        return 2;
+        // Parsed again under the translations, so that the error is in the user's language.
+        return printTranslated(
+            argc, argv, stderr,
+            [&arguments] {
+                return QStringLiteral("vellumora: %1\n\n%2")
+                    .arg(vellumora::parseCommandLine(arguments).error,
+                         vellumora::commandLineUsage());
+            },
+            2);
     }
     switch (commandLine.action) {
     case vellumora::CommandLineAction::help:
-        std::fputs(qPrintable(vellumora::commandLineUsage()), stdout);
-        return 0;
+        return printTranslated(argc, argv, stdout, vellumora::commandLineUsage, 0);
     case vellumora::CommandLineAction::version:
         std::printf("Vellumora %s\n", vellumora::build::version);
         return 0;
@@ -133,10 +154,15 @@ int main(int argc, char** argv)
     // The toolkit would abort with a message about platform plugins; say what is missing. A
     // named Wayland display is the toolkit's to reach; reaching an X server costs little.
     if (!vellumora::waylandDisplayIsNamed() && !vellumora::x11::displayIsReachable()) {
-        std::fputs("Vellumora needs a graphical desktop session, but no X display could be "
-                   "opened (DISPLAY is unset or its server is not reachable).\n",
-                   stderr);
-        return 1;
+        return printTranslated(
+            argc, argv, stderr,
+            [] {
+                return QCoreApplication::translate(
+                    "Application",
+                    "Vellumora needs a graphical desktop session, but no X display could be "
+                    "opened (DISPLAY is unset or its server is not reachable).\n");
+            },
+            1);
     }
     // Read before the toolkit, which takes them out of the environment for its own first window.
     const vellumora::single_instance::Request request{
@@ -153,8 +179,13 @@ int main(int argc, char** argv)
         return 0;
     case vellumora::single_instance::ClaimOutcome::notRunning:
         logger.info("Vellumora is not running; there is nothing to quit.");
-        std::fputs("Vellumora is not running; there is nothing to quit.\n", stderr);
-        return 0;
+        return printTranslated(
+            argc, argv, stderr,
+            [] {
+                return QCoreApplication::translate(
+                    "Application", "Vellumora is not running; there is nothing to quit.\n");
+            },
+            0);
     case vellumora::single_instance::ClaimOutcome::failed:
         return reportFailure(texts.failed, instance.reason);
     case vellumora::single_instance::ClaimOutcome::standalone:
@@ -175,6 +206,10 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromUtf8(vellumora::build::bundleIdentifier));
     vellumora::PlatformKeyNameTranslator keyNames;
     QApplication::installTranslator(&keyNames);
+    // After the key names: whole texts in the user's language come first, and the key names
+    // of a shortcut's text, made at run time, in that language too.
+    const vellumora::Translations translations;
+    keyNames.setLanguage(translations.language());
 
     if (instance.outcome == vellumora::single_instance::ClaimOutcome::vacant) {
         instance = vellumora::single_instance::occupy(std::move(instance.vacancy));
@@ -204,8 +239,10 @@ int main(int argc, char** argv)
     std::unique_ptr<vellumora::TrayIcon> trayIcon;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         trayIcon = std::make_unique<vellumora::TrayIcon>(vellumora::TrayIcon::Callbacks{
-            [&delegate] { delegate.showPanel(); }, [&delegate] { delegate.openSettings(); },
-            [] { QCoreApplication::quit(); }});
+            [&delegate] {
+                delegate.showPanel({vellumora::ActivationContext::Source::tray, {}, std::nullopt});
+            },
+            [&delegate] { delegate.openSettings(); }, [] { QCoreApplication::quit(); }});
         trayIcon->show();
     }
     delegate.applicationDidFinishLaunching();
@@ -213,6 +250,7 @@ int main(int argc, char** argv)
     if (commandLine.action != vellumora::CommandLineAction::start) {
         actOn(request, delegate);
     } else {
+        // No window comes up for it, so what it gave for one goes unused.
         delegate.acceptLaunch({request.startupId, request.activationToken});
     }
 

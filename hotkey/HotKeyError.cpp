@@ -6,21 +6,21 @@
 
 namespace vellumora {
 
-HotKeyError::HotKeyError(Kind kind, std::int32_t status, QString refusal)
+HotKeyError::HotKeyError(Kind kind, std::int32_t status, QString reason)
     : m_kind(kind)
     , m_status(status)
-    , m_refusal(std::move(refusal))
+    , m_reason(std::move(reason))
 {
 }
 
-HotKeyError HotKeyError::registrationFailed(std::int32_t status, QString description)
+HotKeyError HotKeyError::registrationFailed(std::int32_t status, QString reason)
 {
-    return HotKeyError(Kind::registrationFailed, status, std::move(description));
+    return HotKeyError(Kind::registrationFailed, status, std::move(reason));
 }
 
-HotKeyError HotKeyError::shortcutsUnavailable(std::int32_t status, QString description)
+HotKeyError HotKeyError::shortcutsUnavailable(std::int32_t status, QString reason)
 {
-    return HotKeyError(Kind::shortcutsUnavailable, status, std::move(description));
+    return HotKeyError(Kind::shortcutsUnavailable, status, std::move(reason));
 }
 
 HotKeyError HotKeyError::invalidModifiers()
@@ -28,11 +28,22 @@ HotKeyError HotKeyError::invalidModifiers()
     return HotKeyError(Kind::invalidModifiers, 0, {});
 }
 
+HotKeyError HotKeyError::of(const HotKeyBinding& binding) const
+{
+    HotKeyError named = *this;
+    named.m_binding = binding;
+    return named;
+}
+
 QString HotKeyError::description() const
 {
     switch (m_kind) {
     case Kind::registrationFailed:
-    case Kind::shortcutsUnavailable: return m_refusal;
+    case Kind::shortcutsUnavailable: {
+        const QString shortcut = m_binding ? withPlatformKeyNames(m_binding->displayString())
+                                           : QStringLiteral("The shortcut");
+        return shortcut + QLatin1Char(' ') + m_reason + QLatin1Char('.');
+    }
     case Kind::invalidModifiers:
         return withPlatformKeyNames(QStringLiteral(
             "Hotkey binding must include at least one modifier key (Command, Option, Control, or "

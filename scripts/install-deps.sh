@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building, running and testing Vellumora need,
 # skipping those already installed. Uses sudo when not run as root. Run as root, it also creates
-# the unprivileged user that the Wayland tests run their compositor as.
+# the unprivileged user that the Wayland tests run their compositor as. With --packaging it also
+# installs what building and checking the Debian package needs (scripts/package.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     # libraries
     qt6-base-dev libsqlite3-dev libx11-dev libxi-dev
+    # the interface's translations: Qt's translation tools, and the toolkit's own German texts
+    qt6-l10n-tools qt6-translations-l10n
     # drawing the application's SVG icon in the status area
     libqt6svg6
     # the default dictionary's source data
@@ -24,7 +27,16 @@ packages=(
     sway wtype wl-clipboard qt6-wayland dbus python3-dbusmock
     # useradd, for that compositor's user
     passwd
+    # checking the manual page and the software centre's description
+    mandoc appstream
 )
+
+if [[ ${1:-} == --packaging ]]; then
+    packages+=(debhelper dpkg-dev lintian)
+elif (($# > 0)); then
+    echo "usage: $0 [--packaging]" >&2
+    exit 2
+fi
 
 # sway refuses to run as root, so under root (CI) the Wayland tests run the compositor and its
 # clients as this unprivileged user (tests/wayland/HeadlessSway.h names it too).

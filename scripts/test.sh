@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+# With what the package's test needs: it builds the Debian package and checks it.
+scripts/install-deps.sh --packaging
 
 build_dir=build-tests
 cmake -S . -B "$build_dir" -G Ninja \

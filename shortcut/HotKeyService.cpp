@@ -2,7 +2,6 @@
 
 #include "base/tasks/MainThread.h"
 #include "hotkey/HotKeyError.h"
-#include "hotkey/PlatformKeyNames.h"
 
 #include <QtGlobal>
 #include <utility>
@@ -24,7 +23,7 @@ HotKeyPlatform::PressHandler deliveringTo(std::weak_ptr<HotKeyService::TriggerHa
             }
             // A copy, because the callback may register again and so replace itself.
             const HotKeyService::TriggerHandler callback = *current;
-            callback(pressed.activationToken);
+            callback(pressed.activation);
         });
     };
 }
@@ -82,16 +81,6 @@ void HotKeyService::setChangeHandler(OutcomeHandler handler)
     m_onChange = std::move(handler);
 }
 
-HotKeyError HotKeyService::refusalOf(const HotKeyBinding& binding,
-                                     HotKeyPlatform::Status status) const
-{
-    QString description = withPlatformKeyNames(binding.displayString()) + QLatin1Char(' ') +
-                          m_platform.describeRefusal(status) + QLatin1Char('.');
-    return m_platform.refusesEveryCombination(status)
-               ? HotKeyError::shortcutsUnavailable(status, std::move(description))
-               : HotKeyError::registrationFailed(status, std::move(description));
-}
-
 void HotKeyService::onOutcomeChange(const HotKeyPlatform::Outcome& outcome)
 {
     // Only a request that was answered can change its answer.
@@ -106,13 +95,13 @@ void HotKeyService::onOutcomeChange(const HotKeyPlatform::Outcome& outcome)
 
 std::optional<HotKeyError> HotKeyService::apply(const HotKeyPlatform::Outcome& outcome)
 {
-    if (const auto* const status = std::get_if<HotKeyPlatform::Status>(&outcome)) {
+    if (const auto* const refusal = std::get_if<HotKeyError>(&outcome)) {
         // Nothing is bound; the request itself goes with the next registration. The callback
         // stays for a desktop that binds after all.
         m_isRegistered = false;
         m_triggerDescription.clear();
         m_handler.reset();
-        return refusalOf(*m_answeredBinding, *status);
+        return refusal->of(*m_answeredBinding);
     }
     m_isRegistered = true;
     m_triggerDescription = std::get<HotKeyPlatform::Bound>(outcome).trigger;

@@ -34,13 +34,14 @@ public:
     // each delivered as a later unit of work on the main thread to the callback in force then.
     // `onOutcome` (which may be empty) learns the result once the desktop has decided, before
     // this returns where it decides at once: invalidModifiers for a binding that is not valid,
-    // with the earlier registration still in force; registrationFailed with the platform's
-    // status and reason when the desktop refuses, leaving the service unregistered, or
+    // with the earlier registration still in force; else the desktop's refusal as the platform
+    // made it, of `binding`: registrationFailed, leaving the service unregistered, or
     // shortcutsUnavailable when it refuses every combination so. It may
     // register again. Registering again or unregistering before the desktop has answered
     // withdraws the request, whose outcome is then never reported.
-    // Receives each press with the desktop's activation token for it (empty where it has none).
-    using TriggerHandler = std::function<void(const QByteArray& activationToken)>;
+    // Receives each press with what the desktop gave along for the window it brings up to take
+    // the keyboard with.
+    using TriggerHandler = std::function<void(const ActivationContext& activation)>;
 
     void registerBinding(const HotKeyBinding& binding, TriggerHandler onTrigger,
                          OutcomeHandler onOutcome = {});
@@ -66,8 +67,6 @@ public:
     }
 
 private:
-    [[nodiscard]] HotKeyError refusalOf(const HotKeyBinding& binding,
-                                        HotKeyPlatform::Status status) const;
     void onOutcomeChange(const HotKeyPlatform::Outcome& outcome);
     // Takes in what the desktop answered for the current request: why the shortcut is not in
     // force, or nothing when it is.

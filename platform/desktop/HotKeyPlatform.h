@@ -1,5 +1,8 @@
 #pragma once
 
+#include "hotkey/HotKeyError.h"
+#include "platform/desktop/ActivationContext.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -19,7 +22,7 @@ namespace vellumora {
 // that decides at once calls before returning. Callers write one code path for both.
 class HotKeyPlatform {
 public:
-    // 0 for success; anything else is the platform's reason for a refusal.
+    // A platform's own code for a refusal, which a HotKeyError carries; never 0.
     using Status = std::int32_t;
 
     // Labels a hot key and each of its presses. The signature is a four-character code.
@@ -30,12 +33,12 @@ public:
         friend bool operator==(const HotKeyID&, const HotKeyID&) = default;
     };
 
-    // One press of a hot key. `activationToken` is what the desktop hands along for the window
-    // that the press brings up to take the focus with (a portal's activation token); empty where
-    // the desktop has none, as on X, where the time of the press serves instead.
+    // One press of a hot key, with what the desktop hands along for the window that the press
+    // brings up to take the focus with: a portal's activation token, or on X the time of the
+    // press.
     struct Press {
         HotKeyID id;
-        QByteArray activationToken;
+        ActivationContext activation{ActivationContext::Source::shortcut, {}, std::nullopt};
     };
 
     // Called on the main thread, from the platform's event dispatch, for each press of any hot
@@ -66,13 +69,13 @@ public:
     struct Bound {
         QString trigger;
     };
-    // What became of a request: Bound, or the non-zero status with which the desktop refused.
-    using Outcome = std::variant<Bound, Status>;
+    // What became of a request: Bound, or the desktop's refusal, made here in the platform's
+    // terms (registrationFailed or shortcutsUnavailable) and carried unchanged to the user.
+    using Outcome = std::variant<Bound, HotKeyError>;
     using OutcomeHandler = std::function<void(const Outcome&)>;
     // Called on the main thread when the desktop changes what became of a hot key after telling
-    // the outcome: it took the hot key away (a status, as for a refusal: a desktop portal that
-    // left the bus), bound it after all or again, or gave it other keys (Bound, with its words
-    // for them).
+    // the outcome: it took the hot key away (a refusal: a desktop portal that left the bus),
+    // bound it after all or again, or gave it other keys (Bound, with its words for them).
     using OutcomeChangeHandler = std::function<void(const Outcome&)>;
 
     HotKeyPlatform() = default;
@@ -100,16 +103,6 @@ public:
     // Installs `handler` for such changes of every hot key until the returned registration goes.
     // A desktop whose answers stand, as an X server's do, never calls it.
     [[nodiscard]] virtual Registration installOutcomeChangeHandler(OutcomeChangeHandler handler);
-    // Why the platform refused a hot key with `status`, in its own terms, as the rest of a
-    // sentence that begins with the shortcut's name: "is already grabbed by another X client
-    // (BadAccess)". For the log of an administrator, not for the user interface.
-    [[nodiscard]] virtual QString describeRefusal(Status status) const = 0;
-
-    // Whether a refusal with `status` is the desktop's answer to every combination: it offers
-    // the application no global shortcut at all, or the user declined one, so that asking for
-    // another combination would only be refused again (or ask the user again). False where the
-    // refusal concerns the combination, such as one that another application holds.
-    [[nodiscard]] virtual bool refusesEveryCombination(Status /*status*/) const { return false; }
 };
 
 } // namespace vellumora

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "platform/desktop/ActivationContext.h"
+
 #include <QByteArray>
 
 namespace vellumora {
 
-// What the desktop gave along with a user's action that is to bring up a window of ours (a start
-// of ours, a press of the shortcut): a launcher's startup notification id (DESKTOP_STARTUP_ID)
-// and an activation token (XDG_ACTIVATION_TOKEN, or a portal's token for a press). Either may be
-// empty: a start from a terminal has neither, nor has a press on X.
+// What a launcher gave along with a start of ours, the first or one forwarded to the running
+// instance: its startup notification id (DESKTOP_STARTUP_ID) and an activation token
+// (XDG_ACTIVATION_TOKEN). Either may be empty: a start from a terminal has neither.
 struct LaunchContext {
     QByteArray startupId;
     QByteArray activationToken;
 };
 
-// Answers the desktop for each such action: every start of ours, the first and those forwarded
-// to the running instance, and every press of the shortcut. Main thread only.
+// Answers the desktop for every start of ours, the first and those forwarded to the running
+// instance. Main thread only.
 class LaunchFeedback {
 public:
     LaunchFeedback() = default;
@@ -22,15 +23,19 @@ public:
     LaunchFeedback& operator=(const LaunchFeedback&) = delete;
     virtual ~LaunchFeedback() = default;
 
-    // The window shown next may take the keyboard for the action in `context`, and a launcher's
-    // busy feedback ends, since a start of ours shows no window by itself.
-    virtual void accept(const LaunchContext& context) = 0;
+    // Ends a launcher's busy feedback for the start in `context`, since a start of ours shows no
+    // window by itself, and returns what the window that start brings up, if any, presents to
+    // take the keyboard.
+    [[nodiscard]] virtual ActivationContext accept(const LaunchContext& context) = 0;
 };
 
-// For a desktop whose launchers need no answer and whose activation the toolkit handles.
+// For a desktop whose launchers need no answer: the start's token, if any, is all there is.
 class NoLaunchFeedback final : public LaunchFeedback {
 public:
-    void accept(const LaunchContext& /*context*/) override {}
+    [[nodiscard]] ActivationContext accept(const LaunchContext& context) override
+    {
+        return {ActivationContext::Source::command, context.activationToken, std::nullopt};
+    }
 };
 
 } // namespace vellumora

@@ -4,7 +4,7 @@
 
 namespace vellumora {
 
-void ToolkitWindowActivation::activate(QWindow& window)
+void ToolkitWindowActivation::activate(QWindow& window, const ActivationContext& /*context*/)
 {
     window.requestActivate();
 }

@@ -12,19 +12,10 @@ HotKeyPlatform::Registration NullHotKeyPlatform::registerHotKey(std::uint32_t /*
                                                                 HotKeyID /*id*/,
                                                                 OutcomeHandler onOutcome)
 {
-    onOutcome(noGlobalShortcuts);
+    onOutcome(HotKeyError::shortcutsUnavailable(
+        noGlobalShortcuts, QStringLiteral("cannot be had: this desktop session offers no known "
+                                          "way to register a global shortcut")));
     return Registration({});
-}
-
-QString NullHotKeyPlatform::describeRefusal(Status /*status*/) const
-{
-    return QStringLiteral("cannot be had: this desktop session offers no known way to register a "
-                          "global shortcut");
-}
-
-bool NullHotKeyPlatform::refusesEveryCombination(Status /*status*/) const
-{
-    return true;
 }
 
 } // namespace vellumora::null

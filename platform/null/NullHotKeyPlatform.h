@@ -15,8 +15,6 @@ public:
     [[nodiscard]] Registration installPressHandler(PressHandler handler) override;
     [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id, OutcomeHandler onOutcome) override;
-    [[nodiscard]] QString describeRefusal(Status status) const override;
-    [[nodiscard]] bool refusesEveryCombination(Status status) const override;
 };
 
 } // namespace vellumora::null

@@ -1,14 +1,13 @@
 #include "platform/wayland/PortalGlobalShortcut.h"
 
 #include "base/log/Log.h"
+#include "platform/wayland/PortalMessages.h"
 #include "platform/wayland/PortalRequest.h"
 #include "platform/wayland/PortalTrigger.h"
 
-#include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -20,50 +19,14 @@ const log::Logger logger("DesktopPortal");
 
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString registryInterface = QStringLiteral("org.freedesktop.host.portal.Registry");
-const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 
-// The session's path, which the portal hands back as a string (its documented type) or, in some
-// implementations, as an object path.
-std::optional<QString> sessionPathOf(const QVariantMap& results)
-{
-    const QVariant value = results.value(QStringLiteral("session_handle"));
-    if (value.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
-        return value.value<QDBusObjectPath>().path();
-    }
-    // Checked here, since QtDBus would send an invalid path as an empty one.
-    static const QRegularExpression objectPath(
-        QStringLiteral("^/([A-Za-z0-9_]+(/[A-Za-z0-9_]+)*)?$"));
-    if (value.metaType() == QMetaType::fromType<QString>() &&
-        objectPath.match(value.toString()).hasMatch()) {
-        return value.toString();
-    }
-    return std::nullopt;
-}
+using Effect = PortalClientEffect::Kind;
 
-// The options of an Activated signal, if it carries any of the D-Bus type a{sv}.
-QVariantMap activationOptions(const QDBusMessage& message)
+bool has(const PortalClientTransition& transition, Effect kind)
 {
-    if (message.arguments().size() < 4) {
-        return {};
-    }
-    return qdbus_cast<QVariantMap>(message.arguments().at(3).value<QDBusArgument>());
-}
-
-// The desktop's words for the keys that trigger `shortcut`; empty when it gives none.
-QString triggerDescriptionOf(const PortalShortcut& shortcut)
-{
-    return stringProperty(shortcut.properties, QStringLiteral("trigger_description"))
-        .value_or(QString());
-}
-
-// The session's handle token, the same at every start: some desktops name the shortcut's
-// registration after it, and a new name per start would leave a registration behind each time,
-// the oldest of them keeping the keys.
-QString sessionTokenFor(const QString& applicationId)
-{
-    static const QRegularExpression notInToken(QStringLiteral("[^A-Za-z0-9_]"));
-    QString token = applicationId.isEmpty() ? QStringLiteral("vellumora") : applicationId;
-    return token.replace(notInToken, QStringLiteral("_"));
+    return std::ranges::any_of(transition.effects, [kind](const PortalClientEffect& effect) {
+        return effect.kind == kind;
+    });
 }
 
 // Lets go of a call or request under way: should its answer still come, it reaches nobody.
@@ -84,15 +47,21 @@ PortalGlobalShortcut::PortalGlobalShortcut(QDBusConnection bus, Settings setting
     , m_bus(std::move(bus))
     , m_settings(std::move(settings))
     , m_portalWatcher(QLatin1String(portalService), m_bus, QDBusServiceWatcher::WatchForOwnerChange)
+    , m_session(m_bus, m_settings.applicationId)
 {
     registerPortalShortcutTypes();
     m_noBusReport.setSingleShot(true);
     m_noBusReport.setInterval(0);
-    connect(&m_noBusReport, &QTimer::timeout, this, [this] { fail(PortalFailure::noService); });
+    connect(&m_noBusReport, &QTimer::timeout, this,
+            [this] { dispatch(portal_event::NoBusReported{}); });
     connect(&m_portalWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& oldOwner, const QString& newOwner) {
                 onPortalOwnerChanged(oldOwner, newOwner);
             });
+    connect(&m_session, &PortalSession::closedByDesktop, this, [this] {
+        logger.error("The desktop portal ended the shortcut's session.");
+        dispatch(portal_event::SessionClosed{});
+    });
     // Subscribed through the portal's well-known name: QtDBus delivers only what its current
     // owner sends, so no other peer on the bus can fake a press.
     const bool activatedConnected =
@@ -110,43 +79,61 @@ PortalGlobalShortcut::PortalGlobalShortcut(QDBusConnection bus, Settings setting
 PortalGlobalShortcut::~PortalGlobalShortcut()
 {
     abandonPendingCalls();
-    dropSession(true);
+    m_session.close();
 }
 
 void PortalGlobalShortcut::bind(const HotKeyBinding& binding)
 {
-    m_binding = binding;
-    start();
+    dispatch(portal_event::Bind{binding});
 }
 
 void PortalGlobalShortcut::unbind()
 {
-    m_binding.reset();
-    abandonPendingCalls();
-    dropSession(true);
-    m_state = State::idle;
-    m_failure.reset();
-    setTriggerDescription({});
+    dispatch(portal_event::Unbind{});
 }
 
-void PortalGlobalShortcut::start()
+PortalClientContext PortalGlobalShortcut::context() const
 {
-    abandonPendingCalls();
-    dropSession(true);
-    m_state = State::binding;
-    m_failure.reset();
-    // The words of an earlier session or portal no longer hold; the bind's answer gives new ones.
-    setTriggerDescription({});
-    if (!m_bus.isConnected()) {
-        // Calls on it would never be answered. Reported later, as every outcome is.
-        logger.error("No session bus to reach the desktop portal: %s", m_bus.lastError().message());
-        m_noBusReport.start();
-        return;
-    }
-    if (!m_registered && !m_settings.applicationId.isEmpty()) {
-        registerApplication();
-    } else {
-        createSession();
+    return {m_bus.isConnected(), !m_settings.applicationId.isEmpty()};
+}
+
+void PortalGlobalShortcut::dispatch(const PortalClientEvent& event)
+{
+    perform(transition(m_state, event, context()));
+}
+
+void PortalGlobalShortcut::perform(const PortalClientTransition& transition)
+{
+    for (const PortalClientEffect& effect : transition.effects) {
+        switch (effect.kind) {
+        case Effect::abandonRequests: abandonPendingCalls(); break;
+        case Effect::closeSession: m_session.close(); break;
+        case Effect::forgetSession: m_session.forget(); break;
+        case Effect::enter: m_state = transition.state; break;
+        case Effect::describeTrigger: setTriggerDescription(effect.text); break;
+        case Effect::reportNoBusLater:
+            logger.error("No session bus to reach the desktop portal: %s",
+                         m_bus.lastError().message());
+            m_noBusReport.start();
+            break;
+        case Effect::registerApplication: registerApplication(); break;
+        case Effect::createSession: createSession(); break;
+        case Effect::bindShortcuts: bindShortcut(); break;
+        case Effect::reportBound:
+            if (m_triggerDescription.isEmpty()) {
+                logger.info("The desktop bound the shortcut without naming its trigger.");
+            } else {
+                logger.info("The desktop bound the shortcut to %s.", m_triggerDescription);
+            }
+            emit bound();
+            break;
+        case Effect::reportUnavailable: {
+            const PortalFailure failure = m_state.failure.value_or(PortalFailure::refused);
+            logger.error("The global shortcut is unavailable: %s.", describe(failure));
+            emit unavailable(failure);
+            break;
+        }
+        }
     }
 }
 
@@ -169,24 +156,19 @@ void PortalGlobalShortcut::onRegistered(QDBusPendingCallWatcher* watcher)
     watcher->deleteLater();
     m_registration = nullptr;
     const QDBusMessage reply = watcher->reply();
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        const PortalFailure failure = failureOfError(QDBusError(reply));
-        if (failure == PortalFailure::noService || failure == PortalFailure::timedOut) {
-            logger.error("The desktop portal's registry answered %s: %s", reply.errorName(),
-                         reply.errorMessage());
-            fail(failure);
-            return;
-        }
-        // A portal older than the registry identifies the application by itself; after a
-        // refusal (a sandboxed application, a connection that registered before) its own idea
-        // of the application may still do. Asking again would only be refused again.
-        if (failure != PortalFailure::noInterface) {
-            logger.error("The desktop portal did not register the application id: %s",
-                         reply.errorMessage());
-        }
+    if (reply.type() != QDBusMessage::ErrorMessage) {
+        dispatch(portal_event::Registered{});
+        return;
     }
-    m_registered = true;
-    createSession();
+    const PortalFailure failure = failureOfError(QDBusError(reply));
+    if (failure == PortalFailure::noService || failure == PortalFailure::timedOut) {
+        logger.error("The desktop portal's registry answered %s: %s", reply.errorName(),
+                     reply.errorMessage());
+    } else if (failure != PortalFailure::noInterface) {
+        logger.error("The desktop portal did not register the application id: %s",
+                     reply.errorMessage());
+    }
+    dispatch(portal_event::Registered{failure});
 }
 
 void PortalGlobalShortcut::createSession()
@@ -194,9 +176,9 @@ void PortalGlobalShortcut::createSession()
     // The list goes with the session as well as with the bind: some portals register only the
     // shortcuts the session was created with, and those that follow the interface ignore it.
     const QVariantMap options{
-        {QStringLiteral("session_handle_token"), sessionTokenFor(m_settings.applicationId)},
+        {QStringLiteral("session_handle_token"), m_session.token()},
         {QStringLiteral("shortcuts"), QVariant::fromValue(requestedShortcuts())}};
-    m_sessionRequested = true;
+    m_session.requested();
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("CreateSession"), {}, options,
                             m_settings.responseTimeout, m_settings.sleep, this),
           &PortalGlobalShortcut::onSessionCreated);
@@ -204,25 +186,24 @@ void PortalGlobalShortcut::createSession()
 
 void PortalGlobalShortcut::onSessionCreated(const QVariantMap& results)
 {
-    const std::optional<QString> session = sessionPathOf(results);
-    if (!session) {
-        logger.error("The desktop portal created a session without a readable session_handle.");
-        fail(PortalFailure::invalidReply);
+    const PortalDecoded<QString> session = decodeSessionHandle(results);
+    if (const auto* refusal = std::get_if<PortalRefusal>(&session)) {
+        logger.error("The desktop portal's session cannot be used: %s.", refusal->reason);
+        dispatch(portal_event::RequestFailed{refusal->failure});
         return;
     }
-    m_sessionPath = *session;
-    if (!watchSessionClosed(true)) {
+    if (!m_session.adopt(std::get<QString>(session))) {
         logger.error("Cannot listen for the end of the desktop portal's session: %s",
                      m_bus.lastError().message());
     }
-    bindShortcut();
+    dispatch(portal_event::SessionCreated{});
 }
 
 QList<PortalShortcut> PortalGlobalShortcut::requestedShortcuts() const
 {
     PortalShortcut shortcut{m_settings.shortcutId,
                             {{QStringLiteral("description"), m_settings.description}}};
-    if (const std::optional<QString> trigger = portalTrigger(*m_binding)) {
+    if (const std::optional<QString> trigger = portalTrigger(*m_state.binding)) {
         shortcut.properties.insert(QStringLiteral("preferred_trigger"), *trigger);
     }
     return {shortcut};
@@ -233,10 +214,10 @@ void PortalGlobalShortcut::bindShortcut()
     const QList<PortalShortcut> shortcuts = requestedShortcuts();
     if (!shortcuts.front().properties.contains(QStringLiteral("preferred_trigger"))) {
         logger.error("The shortcut %s has no portal notation; the desktop will ask for one.",
-                     m_binding->displayString());
+                     m_state.binding->displayString());
     }
     const QVariantList arguments{
-        QVariant::fromValue(QDBusObjectPath(m_sessionPath)), QVariant::fromValue(shortcuts),
+        QVariant::fromValue(QDBusObjectPath(m_session.path())), QVariant::fromValue(shortcuts),
         QString(), // no parent window: the application has none open when it starts
     };
     track(new PortalRequest(m_bus, shortcutsInterface, QStringLiteral("BindShortcuts"), arguments,
@@ -246,24 +227,18 @@ void PortalGlobalShortcut::bindShortcut()
 
 void PortalGlobalShortcut::onShortcutBound(const QVariantMap& results)
 {
-    const auto found = results.constFind(QStringLiteral("shortcuts"));
-    if (found == results.constEnd()) {
-        logger.error("The desktop portal bound the shortcut without saying to what.");
-    } else if (const auto shortcuts = readPortalShortcuts(*found); !shortcuts) {
-        logger.error("The desktop portal's list of bound shortcuts cannot be read.");
-    } else {
-        const auto ours = std::ranges::find(*shortcuts, m_settings.shortcutId, &PortalShortcut::id);
-        if (ours == shortcuts->end()) {
-            logger.error("The desktop bound no trigger to the shortcut.");
-            fail(PortalFailure::refused);
-            return;
-        }
-        setTriggerDescription(triggerDescriptionOf(*ours));
+    const PortalDecoded<BoundShortcut> answer = decodeBindResults(results, m_settings.shortcutId);
+    if (const auto* refusal = std::get_if<PortalRefusal>(&answer)) {
+        logger.error("The desktop portal's answer to the bind cannot be used: %s.",
+                     refusal->reason);
+        dispatch(portal_event::RequestFailed{refusal->failure});
+        return;
     }
-    m_state = State::bound;
-    m_failure.reset();
-    logger.info("The desktop bound the shortcut to %s.", m_triggerDescription);
-    emit bound();
+    const auto& bound = std::get<BoundShortcut>(answer);
+    if (!bound.unknownBecause.isEmpty()) {
+        logger.error("The desktop portal bound the shortcut, but %s.", bound.unknownBecause);
+    }
+    dispatch(portal_event::ShortcutBound{bound.triggerDescription});
 }
 
 void PortalGlobalShortcut::track(PortalRequest* request,
@@ -272,106 +247,57 @@ void PortalGlobalShortcut::track(PortalRequest* request,
     discard(m_request, this);
     m_request = request;
     connect(request, &PortalRequest::answered, this, onAnswer);
-    connect(request, &PortalRequest::failed, this, &PortalGlobalShortcut::onRequestFailed);
-}
-
-void PortalGlobalShortcut::onRequestFailed(PortalFailure failure)
-{
-    if (failure == PortalFailure::timedOut) {
-        // The request keeps listening, and the session stays: a late answer still binds.
-        m_state = State::unavailable;
-        m_failure = failure;
-        logger.error("The global shortcut is unavailable: %s.", describe(failure));
-        emit unavailable(failure);
-        return;
-    }
-    fail(failure);
-}
-
-void PortalGlobalShortcut::fail(PortalFailure failure)
-{
-    abandonPendingCalls();
-    dropSession(failure != PortalFailure::noService);
-    m_state = State::unavailable;
-    m_failure = failure;
-    setTriggerDescription({});
-    logger.error("The global shortcut is unavailable: %s.", describe(failure));
-    emit unavailable(failure);
+    connect(request, &PortalRequest::failed, this,
+            [this](PortalFailure failure) { dispatch(portal_event::RequestFailed{failure}); });
 }
 
 void PortalGlobalShortcut::onPortalOwnerChanged(const QString& oldOwner, const QString& newOwner)
 {
-    // A new instance knows nothing of this connection.
-    m_registered = false;
-    if (newOwner.isEmpty()) {
-        if (m_state == State::binding || m_state == State::bound || m_request) {
-            logger.error("The desktop portal left the session bus.");
-            fail(PortalFailure::noService);
-        }
-        return;
-    }
-    if (!m_binding) {
-        return;
-    }
-    // A portal that took over from a running one has none of our session or requests. One that
-    // appears where none was is either started by our own call, which it then answers, or
-    // returns after a failure.
-    const bool replaced =
-        !oldOwner.isEmpty() && (m_state == State::binding || m_state == State::bound);
-    const bool userDeclined =
-        m_failure == PortalFailure::cancelled || m_failure == PortalFailure::refused;
-    const bool returned = m_state == State::unavailable && !userDeclined;
-    if (replaced || returned) {
+    const PortalClientTransition next = transition(
+        m_state, portal_event::PortalOwnerChanged{!oldOwner.isEmpty(), !newOwner.isEmpty()},
+        context());
+    if (newOwner.isEmpty() && has(next, Effect::reportUnavailable)) {
+        logger.error("The desktop portal left the session bus.");
+    } else if (!newOwner.isEmpty() && has(next, Effect::abandonRequests)) {
         logger.info("A desktop portal joined the session bus; binding the shortcut again.");
-        start();
     }
+    perform(next);
 }
 
 void PortalGlobalShortcut::onActivated(const QDBusMessage& message)
 {
-    const QString signature = message.signature();
-    if (signature != QLatin1String("osta{sv}") && signature != QLatin1String("ost")) {
-        logger.error("The desktop portal sent Activated with the D-Bus type %s.", signature);
+    const PortalDecoded<PortalActivation> decoded = decodeActivated(message.arguments());
+    if (const auto* refusal = std::get_if<PortalRefusal>(&decoded)) {
+        logger.error("The desktop portal sent a press that cannot be read: %s.", refusal->reason);
         return;
     }
-    const QString session = message.arguments().at(0).value<QDBusObjectPath>().path();
-    const QString shortcutId = message.arguments().at(1).toString();
-    if (m_sessionPath.isEmpty() || session != m_sessionPath ||
-        shortcutId != m_settings.shortcutId) {
+    const auto& activation = std::get<PortalActivation>(decoded);
+    if (!m_session.holds(activation.sessionPath) ||
+        activation.shortcutId != m_settings.shortcutId) {
         return;
     }
-    const QVariantMap options = activationOptions(message);
-    const auto token = options.constFind(QStringLiteral("activation_token"));
-    QString activationToken;
-    if (token != options.constEnd()) {
-        if (token->metaType() == QMetaType::fromType<QString>()) {
-            activationToken = token->toString();
-        } else {
-            logger.error("The desktop portal's activation token is not a string.");
-        }
+    if (!activation.tokenIgnoredBecause.isEmpty()) {
+        logger.error("The desktop portal's press is taken without its token: %s.",
+                     activation.tokenIgnoredBecause);
     }
-    emit pressed(activationToken);
+    emit pressed(activation.activationToken);
 }
 
 void PortalGlobalShortcut::onShortcutsChanged(const QDBusMessage& message)
 {
-    if (message.signature() != QLatin1String("oa(sa{sv})")) {
-        logger.error("The desktop portal sent ShortcutsChanged with the D-Bus type %s.",
-                     message.signature());
+    const PortalDecoded<PortalShortcutsChange> decoded =
+        decodeShortcutsChanged(message.arguments());
+    if (const auto* refusal = std::get_if<PortalRefusal>(&decoded)) {
+        logger.error("The desktop portal sent changed shortcuts that cannot be read: %s.",
+                     refusal->reason);
         return;
     }
-    const QString session = message.arguments().at(0).value<QDBusObjectPath>().path();
-    if (m_sessionPath.isEmpty() || session != m_sessionPath) {
+    const auto& change = std::get<PortalShortcutsChange>(decoded);
+    if (!m_session.holds(change.sessionPath)) {
         return;
     }
-    const auto shortcuts = readPortalShortcuts(message.arguments().at(1));
-    if (!shortcuts) {
-        logger.error("The desktop portal's changed shortcuts cannot be read.");
-        return;
-    }
-    const auto ours = std::ranges::find(*shortcuts, m_settings.shortcutId, &PortalShortcut::id);
-    if (ours != shortcuts->end()) {
-        setTriggerDescription(triggerDescriptionOf(*ours));
+    if (const auto description = triggerDescriptionIn(change.shortcuts, m_settings.shortcutId)) {
+        setTriggerDescription(*description);
     }
 }
 
@@ -380,52 +306,6 @@ void PortalGlobalShortcut::abandonPendingCalls()
     m_noBusReport.stop();
     discard(m_registration, this);
     discard(m_request, this);
-}
-
-bool PortalGlobalShortcut::watchSessionClosed(bool watch)
-{
-    // Through the portal's well-known name, as the shortcut signals.
-    const QString service = QLatin1String(portalService);
-    const QString name = QStringLiteral("Closed");
-    return watch ? m_bus.connect(service, m_sessionPath, sessionInterface, name, this,
-                                 SLOT(onSessionClosed()))
-                 : m_bus.disconnect(service, m_sessionPath, sessionInterface, name, this,
-                                    SLOT(onSessionClosed()));
-}
-
-void PortalGlobalShortcut::onSessionClosed()
-{
-    // The desktop ended the session (the user removed the shortcut, or the desktop's own
-    // service restarted): its shortcut is gone until the user records one again.
-    logger.error("The desktop portal ended the shortcut's session.");
-    watchSessionClosed(false);
-    m_sessionPath.clear();
-    m_sessionRequested = false;
-    fail(PortalFailure::refused);
-}
-
-void PortalGlobalShortcut::dropSession(bool closeAtPortal)
-{
-    // A session asked for whose answer never came may still exist under the one handle that
-    // every session of the application uses, and would stand in the way of the next.
-    const QString path =
-        m_sessionPath.isEmpty() && m_sessionRequested
-            ? sessionPathFor(m_bus.baseService(), sessionTokenFor(m_settings.applicationId))
-            : m_sessionPath;
-    m_sessionRequested = false;
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!m_sessionPath.isEmpty()) {
-        watchSessionClosed(false);
-    }
-    if (closeAtPortal) {
-        QDBusMessage close = QDBusMessage::createMethodCall(
-            QLatin1String(portalService), path, sessionInterface, QStringLiteral("Close"));
-        close.setAutoStartService(false);
-        m_bus.send(close);
-    }
-    m_sessionPath.clear();
 }
 
 void PortalGlobalShortcut::setTriggerDescription(const QString& description)

@@ -2,7 +2,9 @@
 
 #include "base/tasks/Sleep.h"
 #include "hotkey/HotKeyBinding.h"
+#include "platform/wayland/PortalClientState.h"
 #include "platform/wayland/PortalFailure.h"
+#include "platform/wayland/PortalSession.h"
 #include "platform/wayland/PortalShortcuts.h"
 
 #include <QDBusConnection>
@@ -52,6 +54,10 @@ class PortalRequest;
 // bound again, unless the user cancelled or the desktop refused it. Malformed messages are logged
 // and never crash; presses stay reachable through the command line. Main thread only; uses the
 // connection given, so that tests can use a private bus.
+//
+// Inside, it only carries messages: PortalRequest makes each call, PortalSession holds the
+// session, the decoders of PortalMessages read what the portal sends, and every decision about
+// its state is the `transition` of PortalClientState, whose effects it carries out in order.
 class PortalGlobalShortcut final : public QObject {
     Q_OBJECT
 
@@ -72,13 +78,8 @@ public:
         SleepOperation sleep = sleepOnMonotonicClock;
     };
 
-    enum class State {
-        idle,        // nothing requested, or unbound
-        binding,     // a bind is under way
-        bound,       // the desktop delivers presses
-        unavailable, // failed; see failure()
-    };
-    Q_ENUM(State)
+    // idle, binding, bound, or unavailable (see failure()).
+    using State = PortalClientPhase;
 
     PortalGlobalShortcut(QDBusConnection bus, Settings settings, QObject* parent = nullptr);
     PortalGlobalShortcut(const PortalGlobalShortcut&) = delete;
@@ -94,9 +95,9 @@ public:
     // Closes the session; no press is reported afterwards, and a returning portal binds nothing.
     void unbind();
 
-    [[nodiscard]] State state() const noexcept { return m_state; }
+    [[nodiscard]] State state() const noexcept { return m_state.phase; }
     // Why the shortcut is unavailable; only in that state.
-    [[nodiscard]] std::optional<PortalFailure> failure() const noexcept { return m_failure; }
+    [[nodiscard]] std::optional<PortalFailure> failure() const noexcept { return m_state.failure; }
     // The desktop's description of the trigger, empty when it is not known.
     [[nodiscard]] const QString& triggerDescription() const noexcept
     {
@@ -112,10 +113,12 @@ signals:
 private slots:
     void onActivated(const QDBusMessage& message);
     void onShortcutsChanged(const QDBusMessage& message);
-    void onSessionClosed();
 
 private:
-    void start();
+    // Moves to the state that `event` leads to, doing what the way there asks.
+    void dispatch(const PortalClientEvent& event);
+    void perform(const PortalClientTransition& transition);
+    [[nodiscard]] PortalClientContext context() const;
     void registerApplication();
     void onRegistered(QDBusPendingCallWatcher* watcher);
     void createSession();
@@ -124,28 +127,18 @@ private:
     [[nodiscard]] QList<PortalShortcut> requestedShortcuts() const;
     void bindShortcut();
     void onShortcutBound(const QVariantMap& results);
-    void onRequestFailed(PortalFailure failure);
     void onPortalOwnerChanged(const QString& oldOwner, const QString& newOwner);
-    void fail(PortalFailure failure);
     void abandonPendingCalls();
-    void dropSession(bool closeAtPortal);
-    // Follows or stops following the portal's end of the current session.
-    bool watchSessionClosed(bool watch);
     void setTriggerDescription(const QString& description);
     void track(PortalRequest* request, void (PortalGlobalShortcut::*onAnswer)(const QVariantMap&));
 
     QDBusConnection m_bus;
     Settings m_settings;
     QDBusServiceWatcher m_portalWatcher;
-    std::optional<HotKeyBinding> m_binding;
-    State m_state = State::idle;
-    std::optional<PortalFailure> m_failure;
+    // Changed only by dispatch.
+    PortalClientState m_state;
     QString m_triggerDescription;
-    QString m_sessionPath;
-    // A session was asked for and not closed since, whether or not its answer came.
-    bool m_sessionRequested = false;
-    // Registered with the portal instance now on the bus; a new instance forgets it.
-    bool m_registered = false;
+    PortalSession m_session;
     // The call or request under way, if any; abandoned ones are deleted with their answers.
     QPointer<QDBusPendingCallWatcher> m_registration;
     QPointer<PortalRequest> m_request;

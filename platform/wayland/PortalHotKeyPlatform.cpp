@@ -9,17 +9,8 @@ namespace vellumora::wayland {
 
 namespace {
 
-// The statuses start after 0, which means success.
+// The statuses start after 0, which no refusal carries.
 constexpr HotKeyPlatform::Status firstStatus = 1;
-constexpr PortalFailure lastFailure = PortalFailure::invalidReply;
-
-std::optional<PortalFailure> failureOf(HotKeyPlatform::Status status)
-{
-    if (status < firstStatus || status > firstStatus + static_cast<int>(lastFailure)) {
-        return std::nullopt;
-    }
-    return static_cast<PortalFailure>(status - firstStatus);
-}
 
 } // namespace
 
@@ -84,26 +75,16 @@ HotKeyPlatform::Registration PortalHotKeyPlatform::registerHotKey(std::uint32_t 
     });
 }
 
-QString PortalHotKeyPlatform::describeRefusal(Status status) const
-{
-    const std::optional<PortalFailure> failure = failureOf(status);
-    if (!failure) {
-        return QStringLiteral("was refused by the desktop portal with the unknown status %1")
-            .arg(status);
-    }
-    return QStringLiteral("cannot be had through the desktop portal: %1").arg(describe(*failure));
-}
-
-bool PortalHotKeyPlatform::refusesEveryCombination(Status /*status*/) const
-{
-    // The portal binds one shortcut whatever its keys; whatever keeps it from doing so keeps
-    // it from binding any other.
-    return true;
-}
-
 HotKeyPlatform::Status PortalHotKeyPlatform::statusOf(PortalFailure failure)
 {
     return firstStatus + static_cast<Status>(failure);
+}
+
+HotKeyError PortalHotKeyPlatform::refusalOf(PortalFailure failure)
+{
+    return HotKeyError::shortcutsUnavailable(
+        statusOf(failure),
+        QStringLiteral("cannot be had through the desktop portal: %1").arg(describe(failure)));
 }
 
 void PortalHotKeyPlatform::onBound()
@@ -130,7 +111,7 @@ void PortalHotKeyPlatform::onUnavailable(PortalFailure failure)
     if (!m_state->request->onOutcome) {
         // Lost after the outcome. The request stays: the client binds again when a portal
         // returns, unless the user declined.
-        m_state->outcomeChangeHandlers.callEach(Outcome(statusOf(failure)));
+        m_state->outcomeChangeHandlers.callEach(Outcome(refusalOf(failure)));
         return;
     }
     const OutcomeHandler onOutcome = std::exchange(m_state->request->onOutcome, {});
@@ -141,7 +122,7 @@ void PortalHotKeyPlatform::onUnavailable(PortalFailure failure)
         m_state->request.reset();
         m_portal.unbind();
     }
-    onOutcome(statusOf(failure));
+    onOutcome(refusalOf(failure));
 }
 
 void PortalHotKeyPlatform::onPressed(const QString& activationToken)
@@ -149,7 +130,9 @@ void PortalHotKeyPlatform::onPressed(const QString& activationToken)
     if (!m_state->request) {
         return;
     }
-    m_state->handlers.callEach(Press{m_state->request->id, activationToken.toUtf8()});
+    m_state->handlers.callEach(
+        Press{m_state->request->id, ActivationContext{ActivationContext::Source::shortcut,
+                                                      activationToken.toUtf8(), std::nullopt}});
 }
 
 void PortalHotKeyPlatform::onTriggerDescriptionChanged(const QString& trigger)

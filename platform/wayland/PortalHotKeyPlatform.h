@@ -12,8 +12,8 @@ namespace vellumora::wayland {
 
 // The global shortcut of a Wayland session behind the hot-key interface: each registration binds
 // the combination as the preferred trigger of the portal's one shortcut, and its outcome is the
-// portal's answer: in force with the desktop's own words for the trigger, or refused with a
-// status that stands for a PortalFailure, which refuses every combination alike. A refusal
+// portal's answer: in force with the desktop's own words for the trigger, or refused for a
+// PortalFailure, which refuses every combination alike. A refusal
 // withdraws the request, except a timeout: the user may still be in the desktop's dialog, and
 // a late answer binds after all. Presses carry the portal's activation token. Once in force, the
 // shortcut outlives a portal that leaves the bus: the client binds again when one returns, and
@@ -34,11 +34,12 @@ public:
     [[nodiscard]] Registration installOutcomeChangeHandler(OutcomeChangeHandler handler) override;
     [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id, OutcomeHandler onOutcome) override;
-    [[nodiscard]] QString describeRefusal(Status status) const override;
-    [[nodiscard]] bool refusesEveryCombination(Status status) const override;
 
     // The status with which a registration is refused for `failure`; never 0.
     [[nodiscard]] static Status statusOf(PortalFailure failure);
+    // The refusal for `failure`: shortcutsUnavailable, since the portal binds one shortcut
+    // whatever its keys, and whatever keeps it from doing so keeps it from binding any other.
+    [[nodiscard]] static HotKeyError refusalOf(PortalFailure failure);
 
 private:
     struct State;

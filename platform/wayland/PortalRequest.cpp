@@ -1,8 +1,8 @@
 #include "platform/wayland/PortalRequest.h"
 
 #include "base/log/Log.h"
+#include "platform/wayland/PortalMessages.h"
 
-#include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -134,14 +134,14 @@ void PortalRequest::onCallFinished(QDBusPendingCallWatcher* watcher)
         finishWithFailure(failureOfError(QDBusError(reply)));
         return;
     }
-    if (reply.signature() != QLatin1String("o")) {
-        logger.error("The desktop portal answered %s with the D-Bus type %s instead of a request.",
-                     m_method, reply.signature());
-        finishWithFailure(PortalFailure::invalidReply);
+    const PortalDecoded<QString> handle = decodeRequestHandle(reply.arguments());
+    if (const auto* refusal = std::get_if<PortalRefusal>(&handle)) {
+        logger.error("The desktop portal answered %s with something else than a request: %s.",
+                     m_method, refusal->reason);
+        finishWithFailure(refusal->failure);
         return;
     }
-    const QString path = reply.arguments().constFirst().value<QDBusObjectPath>().path();
-    if (path != m_requestPath) {
+    if (const auto& path = std::get<QString>(handle); path != m_requestPath) {
         // A portal older than the handle_token convention chose its own path.
         unsubscribe();
         subscribe(path);
@@ -164,23 +164,16 @@ void PortalRequest::onResponse(const QDBusMessage& message)
     m_open = false;
     m_timeoutWatch.cancel();
     unsubscribe();
-    if (message.signature() != QLatin1String("ua{sv}")) {
-        logger.error("The desktop portal's Response to %s has the D-Bus type %s.", m_method,
-                     message.signature());
-        emit failed(PortalFailure::invalidReply);
+    const PortalDecoded<QVariantMap> results = decodeResponse(message.arguments());
+    if (const auto* refusal = std::get_if<PortalRefusal>(&results)) {
+        // The user's cancel is no fault of anyone's; the client says what it means.
+        if (refusal->failure != PortalFailure::cancelled) {
+            logger.error("The desktop portal ended %s: %s.", m_method, refusal->reason);
+        }
+        emit failed(refusal->failure);
         return;
     }
-    const uint response = message.arguments().at(0).toUInt();
-    switch (response) {
-    case 0:
-        emit answered(qdbus_cast<QVariantMap>(message.arguments().at(1).value<QDBusArgument>()));
-        return;
-    case 1: emit failed(PortalFailure::cancelled); return;
-    default:
-        logger.error("The desktop portal ended %s with response %u.", m_method, response);
-        emit failed(PortalFailure::refused);
-        return;
-    }
+    emit answered(std::get<QVariantMap>(results));
 }
 
 void PortalRequest::finishWithFailure(PortalFailure failure)

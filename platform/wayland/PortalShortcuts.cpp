@@ -28,6 +28,9 @@ void registerPortalShortcutTypes()
 
 std::optional<QList<PortalShortcut>> readPortalShortcuts(const QVariant& value)
 {
+    if (value.metaType() == QMetaType::fromType<QList<PortalShortcut>>()) {
+        return value.value<QList<PortalShortcut>>();
+    }
     if (value.metaType() != QMetaType::fromType<QDBusArgument>()) {
         return std::nullopt;
     }

@@ -16,6 +16,8 @@ namespace vellumora::wayland {
 struct PortalShortcut {
     QString id;
     QVariantMap properties;
+
+    friend bool operator==(const PortalShortcut&, const PortalShortcut&) = default;
 };
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut);
@@ -24,8 +26,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
 // Makes PortalShortcut and lists of it known to QtDBus. Call before sending or reading a list.
 void registerPortalShortcutTypes();
 
-// The list in `value` when it holds exactly the D-Bus type a(sa{sv}); nothing for anything else,
-// so that a portal's malformed answer is recognised instead of read as garbage.
+// The list in `value` when it holds exactly the D-Bus type a(sa{sv}), as QtDBus hands it over or
+// already read into a list; nothing for anything else, so that a portal's malformed answer is
+// recognised instead of read as garbage.
 [[nodiscard]] std::optional<QList<PortalShortcut>> readPortalShortcuts(const QVariant& value);
 
 // The text a string property holds: a string, or nothing when it is missing or of another type.

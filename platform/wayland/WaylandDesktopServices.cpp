@@ -25,9 +25,9 @@ DesktopServices makeDesktopServices(QDBusConnection bus)
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
     services.selection = std::make_unique<ClipboardSelectionSource>();
     services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
-    const auto pending = std::make_shared<PendingActivationToken>();
-    services.windowActivation = std::make_unique<TokenWindowActivation>(pending);
-    services.launchFeedback = std::make_unique<TokenLaunchFeedback>(pending);
+    services.windowActivation = std::make_unique<TokenWindowActivation>();
+    // A Wayland launcher needs no answer; the token of its start goes to the window it brings up.
+    services.launchFeedback = std::make_unique<NoLaunchFeedback>();
     services.compositorPlacesWindows = true;
     services.desktopChoosesKeys = true;
     return services;

@@ -8,7 +8,6 @@
 #include "platform/x11/X11RawButtonMonitor.h"
 #include "platform/x11/X11SelectionSource.h"
 #include "platform/x11/X11StartupNotification.h"
-#include "platform/x11/X11UserTime.h"
 #include "platform/x11/X11WindowActivation.h"
 
 #include <QGuiApplication>
@@ -65,7 +64,7 @@ private:
 
 class UserTimeWindowActivation final : public WindowActivation {
 public:
-    void activate(QWindow& window) override
+    void activate(QWindow& window, const ActivationContext& context) override
     {
         const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (x11 == nullptr || x11->display() == nullptr) {
@@ -73,7 +72,7 @@ public:
             return;
         }
         activateWindow(x11->display(), static_cast<unsigned long>(window.winId()),
-                       latestUserInputTime());
+                       context.x11UserTime);
     }
 };
 
@@ -82,18 +81,18 @@ public:
 // An activation token means nothing to an X server.
 class StartupNotificationFeedback final : public LaunchFeedback {
 public:
-    void accept(const LaunchContext& context) override
+    ActivationContext accept(const LaunchContext& context) override
     {
+        ActivationContext activation{ActivationContext::Source::command, {}, std::nullopt};
         if (context.startupId.isEmpty()) {
-            return;
+            return activation;
         }
-        if (const std::optional<unsigned long> time = startupTime(context.startupId)) {
-            noteUserInputTime(*time);
-        }
+        activation.x11UserTime = startupTime(context.startupId);
         const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (x11 != nullptr && x11->display() != nullptr) {
             completeStartup(x11->display(), context.startupId);
         }
+        return activation;
     }
 };
 

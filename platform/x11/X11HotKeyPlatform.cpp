@@ -6,7 +6,6 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyGrab.h"
 #include "platform/x11/X11Modifiers.h"
-#include "platform/x11/X11UserTime.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -118,10 +117,11 @@ void X11HotKeyPlatform::State::dispatch(const x11::KeyEvent& event)
     if (pressed.empty()) {
         return;
     }
-    // The window this press brings up may take the focus for it.
-    x11::noteUserInputTime(event.time);
+    // The window this press brings up may take the focus for it: the toolkit's connection never
+    // saw the press, and knows no time as recent.
     for (const HotKeyID id : pressed) {
-        handlers.callEach(Press{id, {}});
+        handlers.callEach(
+            Press{id, ActivationContext{ActivationContext::Source::shortcut, {}, event.time}});
     }
 }
 
@@ -169,8 +169,8 @@ HotKeyPlatform::Registration X11HotKeyPlatform::registerHotKey(std::uint32_t key
                                                                std::uint32_t modifiers, HotKeyID id,
                                                                OutcomeHandler onOutcome)
 {
-    const auto refuse = [&onOutcome](Status status) {
-        onOutcome(status);
+    const auto refuse = [this, &onOutcome](Status status) {
+        onOutcome(HotKeyError::registrationFailed(status, describeRefusal(status)));
         return Registration({});
     };
     const std::optional<std::uint32_t> xKeyCode = xkbKeyCode(keyCode);

@@ -11,8 +11,9 @@ namespace vellumora {
 // private connection whose events are read on the main thread. Create it after the application
 // object; main thread only.
 //
-// A refused grab reports the server's X error code as its status (BadAccess, 10, when another
-// client holds the combination); the two refusals below are our own.
+// A refused grab is a registrationFailed with the server's X error code as its status
+// (BadAccess, 10, when another client holds the combination); the two statuses below are our
+// own.
 class X11HotKeyPlatform final : public HotKeyPlatform {
 public:
     // The X server could not be reached.
@@ -31,7 +32,8 @@ public:
     // Grabs the key at once: `onOutcome` learns the result before this returns.
     [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id, OutcomeHandler onOutcome) override;
-    [[nodiscard]] QString describeRefusal(Status status) const override;
+    // Why the server refused a grab with `status`, as the refusal's reason.
+    [[nodiscard]] QString describeRefusal(Status status) const;
 
 private:
     struct State;

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -68,6 +70,8 @@ private slots:
     void installsEachFile_data();
     void installsEachFile();
     void launcherEntryIsValidAndStartsTheInstalledProgram();
+    void softwareCentreDescriptionIsValidAndCurrent();
+    void manualPageAndCompletionNameEveryOption();
     void installedProgramFindsItsDictionary();
 
 private:
@@ -90,10 +94,13 @@ void InstallDesktopTest::installsEachFile_data()
 {
     QTest::addColumn<QString>("path");
 
-    for (const char* path : {"bin/vellumora", "share/vellumora/Dictionary.sqlite3",
-                             "share/vellumora/Info.json", "share/vellumora/Dictionary-LICENSE.txt",
-                             "share/applications/org.vellumora.Vellumora.desktop",
-                             "share/icons/hicolor/scalable/apps/org.vellumora.Vellumora.svg"}) {
+    for (const char* path :
+         {"bin/vellumora", "share/vellumora/Dictionary.sqlite3", "share/vellumora/Info.json",
+          "share/vellumora/Dictionary-LICENSE.txt",
+          "share/applications/org.vellumora.Vellumora.desktop",
+          "share/icons/hicolor/scalable/apps/org.vellumora.Vellumora.svg",
+          "share/metainfo/org.vellumora.Vellumora.metainfo.xml", "share/man/man1/vellumora.1",
+          "share/bash-completion/completions/vellumora"}) {
         QTest::newRow(path) << QString::fromLatin1(path);
     }
 }
@@ -128,6 +135,78 @@ void InstallDesktopTest::launcherEntryIsValidAndStartsTheInstalledProgram()
              (QStringList{QStringLiteral("Name=Look Up"), "Exec=" + program + " --show"}));
     QCOMPARE(lines.mid(settings + 1, 2),
              (QStringList{QStringLiteral("Name=Settings"), "Exec=" + program + " --settings"}));
+}
+
+void InstallDesktopTest::softwareCentreDescriptionIsValidAndCurrent()
+{
+    const QString metainfo =
+        QDir(m_prefix.path())
+            .filePath(QStringLiteral("share/metainfo/org.vellumora.Vellumora.metainfo.xml"));
+    // Without the network: the screenshots' addresses are not fetched.
+    const ToolRun validation =
+        run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                             QStringLiteral("--explain"), metainfo});
+    QVERIFY2(validation.succeeded, qPrintable(validation.output));
+
+    // A software centre shows the newest release as the version it installs.
+    QFile file(metainfo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch newest =
+        QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(text);
+    QVERIFY(newest.hasMatch());
+    QCOMPARE(newest.captured(1), QStringLiteral(VELLUMORA_VERSION));
+    QVERIFY(text.contains(QStringLiteral("<binary>vellumora</binary>")));
+    QVERIFY(text.contains(
+        QStringLiteral("<launchable type=\"desktop-id\">org.vellumora.Vellumora.desktop<")));
+}
+
+// The options as the program's own help lists them; the manual page and the completion follow
+// that list, so an option added to the program and forgotten in either fails here.
+void InstallDesktopTest::manualPageAndCompletionNameEveryOption()
+{
+    const QDir prefix(m_prefix.path());
+    const ToolRun help =
+        run(prefix.filePath(QStringLiteral("bin/vellumora")), {QStringLiteral("--help")});
+    QVERIFY2(help.succeeded, qPrintable(help.output));
+    QSet<QString> options;
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])(--[a-z]+|-h)\\b"));
+    for (const QRegularExpressionMatch& match : option.globalMatch(help.output)) {
+        options.insert(match.captured(1));
+    }
+    QVERIFY2(options.size() >= 9, qPrintable(help.output));
+
+    const QString manualPage = prefix.filePath(QStringLiteral("share/man/man1/vellumora.1"));
+    const ToolRun lint = run(QStringLiteral("mandoc"),
+                             {QStringLiteral("-T"), QStringLiteral("lint"), QStringLiteral("-W"),
+                              QStringLiteral("warning"), manualPage});
+    QVERIFY2(lint.succeeded, qPrintable(lint.output));
+    QFile page(manualPage);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    // The page spells each hyphen of an option as \-, so that it is not set as a dash.
+    const QString source = QString::fromUtf8(page.readAll());
+    for (const QString& name : std::as_const(options)) {
+        QString spelt = name;
+        spelt.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+        // The whole option: \-h inside \-\-help is not it.
+        const QRegularExpression described(
+            QStringLiteral("(?<![\\w-])%1(?![\\w\\\\])").arg(QRegularExpression::escape(spelt)));
+        QVERIFY2(source.contains(described),
+                 qPrintable(name + QStringLiteral(" is not described in the manual page")));
+    }
+
+    // What bash offers after "vellumora " and a Tab.
+    const QString completion =
+        prefix.filePath(QStringLiteral("share/bash-completion/completions/vellumora"));
+    const ToolRun offered =
+        run(QStringLiteral("bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("source \"$0\"; COMP_WORDS=(vellumora ''); COMP_CWORD=1; _vellumora; "
+                            "printf '%s\\n' \"${COMPREPLY[@]}\""),
+             completion});
+    QVERIFY2(offered.succeeded, qPrintable(offered.output));
+    const QStringList offeredOptions = offered.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(QSet<QString>(offeredOptions.begin(), offeredOptions.end()), options);
 }
 
 void InstallDesktopTest::installedProgramFindsItsDictionary()
@@ -191,7 +270,8 @@ int main(int argc, char** argv)
     const test::XvfbServer server;
     QString skipReason = test::prepareDesktopSession(
         server, {QStringLiteral("xdotool"), QStringLiteral("xclip"), QStringLiteral("xwininfo"),
-                 QStringLiteral("desktop-file-validate")});
+                 QStringLiteral("desktop-file-validate"), QStringLiteral("appstreamcli"),
+                 QStringLiteral("mandoc"), QStringLiteral("bash")});
     if (skipReason.isEmpty() && QFileInfo(QStringLiteral("/dev/log")).exists()) {
         // The application then logs to the system log, where the test cannot read it.
         skipReason =

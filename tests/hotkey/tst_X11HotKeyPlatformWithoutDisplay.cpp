@@ -22,9 +22,8 @@ std::optional<HotKeyPlatform::Status> statusOf(X11HotKeyPlatform& platform,
     const HotKeyPlatform::Registration registration =
         platform.registerHotKey(binding.keyCode, binding.modifiers, {HotKeyService::signature, 1},
                                 [&status](const HotKeyPlatform::Outcome& outcome) {
-                                    const auto* const refusal =
-                                        std::get_if<HotKeyPlatform::Status>(&outcome);
-                                    status = refusal == nullptr ? 0 : *refusal;
+                                    const auto* const refusal = std::get_if<HotKeyError>(&outcome);
+                                    status = refusal == nullptr ? 0 : refusal->status();
                                 });
     return status;
 }
@@ -66,7 +65,7 @@ void X11HotKeyPlatformWithoutDisplayTest::serviceReportsTheRefusal()
 
     std::optional<HotKeyError> refusal;
     service.registerBinding(
-        HotKeyBinding::defaultBinding, [](const QByteArray&) {},
+        HotKeyBinding::defaultBinding, [](const ActivationContext&) {},
         [&refusal](const std::optional<HotKeyError>& outcome) { refusal = outcome; });
 
     QVERIFY(refusal);

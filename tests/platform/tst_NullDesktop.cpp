@@ -35,7 +35,7 @@ void NullDesktopTest::everyShortcutIsRefusedAtOnce()
     bool told = false;
     std::optional<HotKeyError> refusal;
     service.registerBinding(
-        binding, [](const QByteArray&) {},
+        binding, [](const ActivationContext&) {},
         [&](const std::optional<HotKeyError>& outcome) {
             told = true;
             refusal = outcome;

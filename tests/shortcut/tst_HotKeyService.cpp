@@ -44,7 +44,7 @@ private slots:
     void invalidBindingLeavesOldRegistrationWorking();
     void refusalLeavesServiceUnregistered_data();
     void refusalLeavesServiceUnregistered();
-    void pressCarriesTheDesktopsActivationToken();
+    void pressCarriesWhatTheDesktopGaveForActivation();
     void laterAnswerRegistersThen();
     void desktopsLaterChangesAreTold();
     void bindingAfterRefusalIsTold();
@@ -83,7 +83,7 @@ void HotKeyServiceTest::cleanup()
 void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
 {
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
 
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
     QCOMPARE(m_platform->registeredHotKeys(), expected);
@@ -100,9 +100,9 @@ void HotKeyServiceTest::pressOfRegisteredBindingRunsCallbackLaterOnce()
 void HotKeyServiceTest::registeringAgainReplacesTheRegistration()
 {
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_secondCalls; });
+                               [this](const ActivationContext&) { ++m_secondCalls; });
 
     QCOMPARE(m_platform->registeredHotKeys().size(), 1);
     QCOMPARE(m_platform->installedHandlerCount(), 1);
@@ -128,11 +128,11 @@ void HotKeyServiceTest::invalidBindingLeavesOldRegistrationWorking()
     QFETCH(quint32, keyCode);
     QFETCH(quint32, modifiers);
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
 
     const std::optional<HotKeyError> error =
         refusalOf(*m_service, *m_platform, {keyCode, modifiers},
-                  [this](const QByteArray&) { ++m_secondCalls; });
+                  [this](const ActivationContext&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), HotKeyError::Kind::invalidModifiers);
@@ -179,13 +179,14 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered()
     QFETCH(QString, description);
     QFETCH(HotKeyError::Kind, kind);
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
     m_platform->setRefusalStatus(status);
     m_platform->setAnswersLater(answersLater);
     m_platform->setRefusesEveryCombination(everyCombination);
 
-    const std::optional<HotKeyError> error = refusalOf(
-        *m_service, *m_platform, controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
+    const std::optional<HotKeyError> error =
+        refusalOf(*m_service, *m_platform, controlShiftK,
+                  [this](const ActivationContext&) { ++m_secondCalls; });
 
     QVERIFY(error.has_value());
     QCOMPARE(error->kind(), kind);
@@ -201,17 +202,22 @@ void HotKeyServiceTest::refusalLeavesServiceUnregistered()
     QCOMPARE(m_secondCalls, 0);
 }
 
-void HotKeyServiceTest::pressCarriesTheDesktopsActivationToken()
+void HotKeyServiceTest::pressCarriesWhatTheDesktopGaveForActivation()
 {
-    QByteArrayList tokens;
-    m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [&tokens](const QByteArray& token) { tokens.append(token); });
+    QList<ActivationContext> told;
+    m_service->registerBinding(
+        HotKeyBinding::defaultBinding,
+        [&told](const ActivationContext& activation) { told.append(activation); });
+    const ActivationContext portalPress{ActivationContext::Source::shortcut, "portal-token-1",
+                                        std::nullopt};
+    const ActivationContext x11Press{ActivationContext::Source::shortcut, {}, 4242};
 
-    m_platform->press(ourPress, "portal-token-1");
-    m_platform->press(ourPress);
+    m_platform->press(ourPress, portalPress);
+    m_platform->press(ourPress, x11Press);
     test::runPostedWork();
 
-    QCOMPARE(tokens, (QByteArrayList{"portal-token-1", QByteArray()}));
+    // Each press its own: nothing of the first one lingers for the second.
+    QCOMPARE(told, (QList<ActivationContext>{portalPress, x11Press}));
 }
 
 void HotKeyServiceTest::desktopsLaterChangesAreTold()
@@ -223,7 +229,7 @@ void HotKeyServiceTest::desktopsLaterChangesAreTold()
     m_platform->setRefusesEveryCombination(true);
     m_platform->setTrigger(QStringLiteral("Alt+Space"));
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
 
     // Nothing in force yet: nothing to change.
     m_platform->changeOutcome(HotKeyPlatform::Bound{QStringLiteral("Ctrl+F8")});
@@ -237,7 +243,7 @@ void HotKeyServiceTest::desktopsLaterChangesAreTold()
     QCOMPARE(m_service->triggerDescription(), QStringLiteral("Ctrl+F9"));
 
     // Taken away, then back: told why, and presses work again.
-    m_platform->changeOutcome(HotKeyPlatform::Status{7});
+    m_platform->changeOutcome(m_platform->refusal(7));
     QCOMPARE(told.size(), 2);
     QVERIFY(told.constLast().has_value());
     QCOMPARE(told.constLast()->kind(), HotKeyError::Kind::shortcutsUnavailable);
@@ -267,7 +273,7 @@ void HotKeyServiceTest::bindingAfterRefusalIsTold()
     m_platform->setRefusalStatus(4);
     m_platform->setRefusesEveryCombination(true);
     QVERIFY(refusalOf(*m_service, *m_platform, HotKeyBinding::defaultBinding,
-                      [this](const QByteArray&) { ++m_firstCalls; }));
+                      [this](const ActivationContext&) { ++m_firstCalls; }));
     m_platform->press(ourPress);
     test::runPostedWork();
     QCOMPARE(m_firstCalls, 0);
@@ -290,7 +296,7 @@ void HotKeyServiceTest::laterAnswerRegistersThen()
     int outcomes = 0;
     std::optional<HotKeyError> refusal;
     m_service->registerBinding(
-        HotKeyBinding::defaultBinding, [this](const QByteArray&) { ++m_firstCalls; },
+        HotKeyBinding::defaultBinding, [this](const ActivationContext&) { ++m_firstCalls; },
         [&](const std::optional<HotKeyError>& reported) {
             ++outcomes;
             refusal = reported;
@@ -315,10 +321,10 @@ void HotKeyServiceTest::registeringAgainWithdrawsAnUnansweredRequest()
     int firstOutcomes = 0;
     int secondOutcomes = 0;
     m_service->registerBinding(
-        HotKeyBinding::defaultBinding, [this](const QByteArray&) { ++m_firstCalls; },
+        HotKeyBinding::defaultBinding, [this](const ActivationContext&) { ++m_firstCalls; },
         [&](const std::optional<HotKeyError>&) { ++firstOutcomes; });
     m_service->registerBinding(
-        controlShiftK, [this](const QByteArray&) { ++m_secondCalls; },
+        controlShiftK, [this](const ActivationContext&) { ++m_secondCalls; },
         [&](const std::optional<HotKeyError>&) { ++secondOutcomes; });
     QCOMPARE(m_platform->pendingRequestCount(), 1);
 
@@ -332,7 +338,8 @@ void HotKeyServiceTest::registeringAgainWithdrawsAnUnansweredRequest()
 
 void HotKeyServiceTest::onlyTheFourModifierBitsReachThePlatform()
 {
-    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u}, [](const QByteArray&) {});
+    m_service->registerBinding({49, optionKey | alphaLock | 0x10000u},
+                               [](const ActivationContext&) {});
 
     const QList<FakeHotKeyPlatform::HotKey> expected{{49, optionKey, ourPress}};
     QCOMPARE(m_platform->registeredHotKeys(), expected);
@@ -356,7 +363,7 @@ void HotKeyServiceTest::pressesAreMatchedByIdAlone()
     QFETCH(quint32, id);
     QFETCH(int, calls);
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
 
     m_platform->press({signature, id});
     test::runPostedWork();
@@ -375,7 +382,7 @@ void HotKeyServiceTest::unregisterOnNewServiceDoesNothing()
 void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
 {
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
     m_service->unregister();
@@ -390,10 +397,11 @@ void HotKeyServiceTest::pressPendingAtUnregisterRunsNothing()
 void HotKeyServiceTest::pressPendingAtReRegistrationReachesTheNewCallback()
 {
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
-    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
+    m_service->registerBinding(controlShiftK,
+                               [this](const ActivationContext&) { ++m_secondCalls; });
     test::runPostedWork();
 
     QCOMPARE(m_firstCalls, 0);
@@ -405,11 +413,12 @@ void HotKeyServiceTest::callbackMayRegisterAgain()
     // The callback replaces itself and then still uses what it holds.
     const auto label = std::make_shared<QString>(QStringLiteral("first"));
     QString ranLast;
-    m_service->registerBinding(HotKeyBinding::defaultBinding, [this, label,
-                                                               &ranLast](const QByteArray&) {
-        m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
-        ranLast = *label;
-    });
+    m_service->registerBinding(
+        HotKeyBinding::defaultBinding, [this, label, &ranLast](const ActivationContext&) {
+            m_service->registerBinding(controlShiftK,
+                                       [this](const ActivationContext&) { ++m_secondCalls; });
+            ranLast = *label;
+        });
 
     m_platform->press(ourPress);
     test::runPostedWork();
@@ -425,7 +434,7 @@ void HotKeyServiceTest::callbackMayRegisterAgain()
 void HotKeyServiceTest::destroyingServiceReleasesAndDropsPendingPresses()
 {
     m_service->registerBinding(HotKeyBinding::defaultBinding,
-                               [this](const QByteArray&) { ++m_firstCalls; });
+                               [this](const ActivationContext&) { ++m_firstCalls; });
     m_platform->press(ourPress);
 
     m_service.reset();

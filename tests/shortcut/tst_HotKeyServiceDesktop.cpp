@@ -2,7 +2,6 @@
 #include "hotkey/KeyTable.h"
 #include "platform/x11/X11ErrorTrap.h"
 #include "platform/x11/X11HotKeyPlatform.h"
-#include "platform/x11/X11UserTime.h"
 #include "shortcut/HotKeyService.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/XvfbServer.h"
@@ -127,7 +126,7 @@ private slots:
     void cleanup();
     void pressRunsTheCallbackOnce_data();
     void pressRunsTheCallbackOnce();
-    void pressNotesItsServerTime();
+    void pressCarriesItsServerTime();
     void secondBindingReplacesTheFirst();
     void combinationHeldByAnotherClientIsRefused();
     void partlyRefusedGrabIsUndone();
@@ -217,7 +216,7 @@ void HotKeyServiceDesktopTest::pressRunsTheCallbackOnce()
         m_lockKeys.append(key);
     }
     QCOMPARE(OtherClient().lockedModifiers(), lockedModifiers);
-    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const ActivationContext&) { ++m_firstCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
 
@@ -225,22 +224,28 @@ void HotKeyServiceDesktopTest::pressRunsTheCallbackOnce()
     QVERIFY(staysAt(m_firstCalls, 1));
 }
 
-void HotKeyServiceDesktopTest::pressNotesItsServerTime()
+void HotKeyServiceDesktopTest::pressCarriesItsServerTime()
 {
-    // Server time counts from the machine's start, so no real press happens at 0.
-    x11::noteUserInputTime(0);
-    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    std::optional<ActivationContext> told;
+    m_service->registerBinding(altSpace, [this, &told](const ActivationContext& activation) {
+        told = activation;
+        ++m_firstCalls;
+    });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
 
     QVERIFY(waitForCount(m_firstCalls, 1));
-    QVERIFY(x11::latestUserInputTime().value_or(0) != 0);
+    QCOMPARE(told->source, ActivationContext::Source::shortcut);
+    // Server time counts from the machine's start, so no real press happens at 0.
+    QVERIFY(told->x11UserTime.value_or(0) != 0);
+    QVERIFY(told->activationToken.isEmpty());
 }
 
 void HotKeyServiceDesktopTest::secondBindingReplacesTheFirst()
 {
-    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
-    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_secondCalls; });
+    m_service->registerBinding(altSpace, [this](const ActivationContext&) { ++m_firstCalls; });
+    m_service->registerBinding(controlShiftK,
+                               [this](const ActivationContext&) { ++m_secondCalls; });
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
     QVERIFY(waitForCount(m_secondCalls, 1));
@@ -255,11 +260,11 @@ void HotKeyServiceDesktopTest::combinationHeldByAnotherClientIsRefused()
 {
     OtherClient other;
     QCOMPARE(other.grab(altSpace, Mod1Mask), 0);
-    m_service->registerBinding(controlShiftK, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(controlShiftK, [this](const ActivationContext&) { ++m_firstCalls; });
 
     std::optional<HotKeyError> refusal;
     m_service->registerBinding(
-        altSpace, [this](const QByteArray&) { ++m_secondCalls; },
+        altSpace, [this](const ActivationContext&) { ++m_secondCalls; },
         [&refusal](const std::optional<HotKeyError>& reported) { refusal = reported; });
 
     QVERIFY(refusal);
@@ -282,7 +287,7 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
 
     bool refused = false;
     m_service->registerBinding(
-        altSpace, [](const QByteArray&) {},
+        altSpace, [](const ActivationContext&) {},
         [&refused](const std::optional<HotKeyError>& refusal) { refused = refusal.has_value(); });
     QVERIFY(refused);
 
@@ -293,7 +298,7 @@ void HotKeyServiceDesktopTest::partlyRefusedGrabIsUndone()
 
 void HotKeyServiceDesktopTest::noPressArrivesAfterUnregister()
 {
-    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const ActivationContext&) { ++m_firstCalls; });
 
     m_service->unregister();
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
@@ -304,7 +309,7 @@ void HotKeyServiceDesktopTest::noPressArrivesAfterUnregister()
 
 void HotKeyServiceDesktopTest::heldKeysGiveOnePress()
 {
-    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const ActivationContext&) { ++m_firstCalls; });
 
     // The server repeats a held key many times a second; xdotool holds them for one.
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt+space"),
@@ -340,15 +345,15 @@ void HotKeyServiceDesktopTest::pressAfterTheKeyboardMapChangedRunsTheCallbackOnc
     QFETCH(QStringList, restore);
     QFETCH(QStringList, lockKeys);
     QFETCH(unsigned int, lockedModifiers);
-    m_service->registerBinding(altSpace, [this](const QByteArray&) { ++m_firstCalls; });
+    m_service->registerBinding(altSpace, [this](const ActivationContext&) { ++m_firstCalls; });
     const test::LogCapture log;
 
     QVERIFY(xmodmap(change));
     m_restoreMap = restore;
     // The map is read on the connection's next turn, before any press this test sends.
-    const QString grabbedAgain = QStringLiteral(
-        "X11HotKeyPlatform|info|The keyboard map changed; the shortcut on X key code 65 was grabbed "
-        "again.");
+    const QString grabbedAgain = QStringLiteral("X11HotKeyPlatform|info|The keyboard map changed; "
+                                                "the shortcut on X key code 65 was grabbed "
+                                                "again.");
     QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(grabbedAgain); },
                             arrivalTimeoutMilliseconds));
     for (const QString& key : lockKeys) {

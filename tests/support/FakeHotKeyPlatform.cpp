@@ -2,6 +2,7 @@
 
 #include "platform/desktop/HandlerList.h"
 
+#include <map>
 #include <utility>
 
 namespace vellumora::test {
@@ -14,6 +15,14 @@ struct FakeHotKeyPlatform::State {
         OutcomeHandler onOutcome;
     };
 
+    [[nodiscard]] HotKeyError refusal(Status status) const
+    {
+        QString reason = QStringLiteral("was refused with status %1").arg(status);
+        return refusesEveryCombination
+                   ? HotKeyError::shortcutsUnavailable(status, std::move(reason))
+                   : HotKeyError::registrationFailed(status, std::move(reason));
+    }
+
     // Binds or refuses the request `token`, and tells its handler.
     void answer(std::uint64_t token, Request request)
     {
@@ -21,7 +30,7 @@ struct FakeHotKeyPlatform::State {
             hotKeys.emplace(token, request.hotKey);
             request.onOutcome(Bound{request.trigger});
         } else {
-            request.onOutcome(request.status);
+            request.onOutcome(refusal(request.status));
         }
     }
 
@@ -29,6 +38,8 @@ struct FakeHotKeyPlatform::State {
     HandlerList<Outcome> outcomeChangeHandlers;
     std::map<std::uint64_t, HotKey> hotKeys;
     std::map<std::uint64_t, Request> pending;
+    QList<HotKey> requested;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Status> refusalsByCombination;
     std::uint64_t nextToken = 0;
     Status refusalStatus = 0;
     bool answersLater = false;
@@ -60,8 +71,12 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::registerHotKey(std::uint32_t ke
                                                                 OutcomeHandler onOutcome)
 {
     const std::uint64_t token = m_state->nextToken++;
-    State::Request request{HotKey{keyCode, modifiers, id}, m_state->refusalStatus, m_state->trigger,
+    const auto refusal = m_state->refusalsByCombination.find({keyCode, modifiers});
+    const Status status =
+        refusal == m_state->refusalsByCombination.end() ? m_state->refusalStatus : refusal->second;
+    State::Request request{HotKey{keyCode, modifiers, id}, status, m_state->trigger,
                            std::move(onOutcome)};
+    m_state->requested.append(request.hotKey);
     if (m_state->answersLater) {
         m_state->pending.emplace(token, std::move(request));
     } else {
@@ -75,14 +90,9 @@ HotKeyPlatform::Registration FakeHotKeyPlatform::registerHotKey(std::uint32_t ke
     });
 }
 
-QString FakeHotKeyPlatform::describeRefusal(Status status) const
+HotKeyError FakeHotKeyPlatform::refusal(Status status) const
 {
-    return QStringLiteral("was refused with status %1").arg(status);
-}
-
-bool FakeHotKeyPlatform::refusesEveryCombination(Status /*status*/) const
-{
-    return m_state->refusesEveryCombination;
+    return m_state->refusal(status);
 }
 
 void FakeHotKeyPlatform::setRefusesEveryCombination(bool every) noexcept
@@ -98,6 +108,12 @@ void FakeHotKeyPlatform::setTrigger(const QString& trigger)
 void FakeHotKeyPlatform::setRefusalStatus(Status status) noexcept
 {
     m_state->refusalStatus = status;
+}
+
+void FakeHotKeyPlatform::setRefusalStatusFor(std::uint32_t keyCode, std::uint32_t modifiers,
+                                             Status status)
+{
+    m_state->refusalsByCombination[{keyCode, modifiers}] = status;
 }
 
 void FakeHotKeyPlatform::setAnswersLater(bool later) noexcept
@@ -131,14 +147,19 @@ QList<FakeHotKeyPlatform::HotKey> FakeHotKeyPlatform::registeredHotKeys() const
     return hotKeys;
 }
 
+QList<FakeHotKeyPlatform::HotKey> FakeHotKeyPlatform::requestedHotKeys() const
+{
+    return m_state->requested;
+}
+
 int FakeHotKeyPlatform::installedHandlerCount() const
 {
     return static_cast<int>(m_state->handlers.size());
 }
 
-void FakeHotKeyPlatform::press(HotKeyID id, const QByteArray& activationToken) const
+void FakeHotKeyPlatform::press(HotKeyID id, const ActivationContext& activation) const
 {
-    m_state->handlers.callEach(Press{id, activationToken});
+    m_state->handlers.callEach(Press{id, activation});
 }
 
 void FakeHotKeyPlatform::changeOutcome(const Outcome& outcome) const

@@ -31,14 +31,15 @@ public:
     [[nodiscard]] Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id, OutcomeHandler onOutcome) override;
 
-    // "was refused with status <status>".
-    [[nodiscard]] QString describeRefusal(Status status) const override;
-
-    // Whether every refusal stands for a desktop that offers no global shortcut at all.
-    [[nodiscard]] bool refusesEveryCombination(Status status) const override;
+    // Its refusal with `status`: registrationFailed, or shortcutsUnavailable once it refuses
+    // every combination; the reason is "was refused with status <status>".
+    [[nodiscard]] HotKeyError refusal(Status status) const;
 
     // The status of the next registrations; 0 accepts them.
     void setRefusalStatus(Status status) noexcept;
+    // The status of the next registrations of the key at `keyCode` with exactly `modifiers`, in
+    // place of the one for every combination: as another application that holds it.
+    void setRefusalStatusFor(std::uint32_t keyCode, std::uint32_t modifiers, Status status);
     // Makes its refusals refuse every combination, as a desktop without global shortcuts does.
     void setRefusesEveryCombination(bool every) noexcept;
     // The desktop's description of the trigger that the next bindings report.
@@ -52,11 +53,14 @@ public:
 
     // The hot keys registered now, in the order of registration.
     [[nodiscard]] QList<HotKey> registeredHotKeys() const;
+    // Every hot key asked for since the platform was made, granted or not, in order.
+    [[nodiscard]] QList<HotKey> requestedHotKeys() const;
     [[nodiscard]] int installedHandlerCount() const;
 
     // What the platform does when the user presses a hot key: the installed handlers receive a
-    // press carrying `id`, whether or not a hot key with that id is registered.
-    void press(HotKeyID id, const QByteArray& activationToken = {}) const;
+    // press carrying `id` and `activation`, whether or not a hot key with that id is registered.
+    void press(HotKeyID id, const ActivationContext& activation = {
+                                ActivationContext::Source::shortcut, {}, std::nullopt}) const;
     // What a desktop portal does after its answer, when it leaves the bus (a status), binds
     // again or gets other keys from the user (Bound): the outcome-change handlers hear of it.
     void changeOutcome(const Outcome& outcome) const;

@@ -4,10 +4,10 @@
 
 #include "hotkey/PlatformKeyNames.h"
 #include "settings/AppSettings.h"
+#include "shortcut/HotKeyStatus.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/ScreenshotPalettes.h"
 #include "ui/settings/ApplicationInfo.h"
-#include "ui/settings/HotKeyStatus.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowController.h"

@@ -69,6 +69,7 @@ private slots:
     void version();
     void creditAndLinks();
     void frequencyCreditAndLinks();
+    void programLicense();
     void linksOpenTheirAddresses();
     void addressesOtherThanWebAreLeftOut_data();
     void addressesOtherThanWebAreLeftOut();
@@ -167,6 +168,35 @@ void AboutViewTest::frequencyCreditAndLinks()
     QVERIFY(!withoutIt.frequencyProviderLink().isVisible());
 }
 
+void AboutViewTest::programLicense()
+{
+    QJsonObject root = QJsonDocument::fromJson(buildCredit()).object();
+    root.insert(QStringLiteral("programLicense"),
+                QJsonObject{
+                    {QStringLiteral("text"), QStringLiteral("Vellumora is free software.")},
+                    {QStringLiteral("licenseName"),
+                     QStringLiteral("GNU General Public License, version 3 or later")},
+                    {QStringLiteral("licenseUrl"),
+                     QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html")},
+                });
+    AboutView view(ApplicationInfo::fromJson(QJsonDocument(root).toJson()));
+    view.show();
+
+    QCOMPARE(view.programLicenseLabel().text(), QStringLiteral("Vellumora is free software."));
+    QVERIFY(view.programLicenseLabel().isVisible());
+    QCOMPARE(view.programLicenseLink().text(),
+             QStringLiteral("<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">View the GNU "
+                            "General Public License, version 3 or later</a>"));
+    QVERIFY(view.programLicenseLink().isVisible());
+    // The data's credit stays the data's own.
+    QVERIFY(view.creditLabel().text().startsWith("Dictionary data is from the Ding"));
+
+    AboutView withoutIt(ApplicationInfo::fromJson(buildCredit()));
+    withoutIt.show();
+    QVERIFY(!withoutIt.programLicenseLabel().isVisible());
+    QVERIFY(!withoutIt.programLicenseLink().isVisible());
+}
+
 void AboutViewTest::linksOpenTheirAddresses()
 {
     const AboutView view(ApplicationInfo::fromJson(buildCredit()));
@@ -253,6 +283,8 @@ void AboutViewTest::buildsInformationFileIsRead()
     const ApplicationInfo info = ApplicationInfo::fromJson(file.readAll());
 
     QCOMPARE(info.version, QStringLiteral(VELLUMORA_VERSION));
+    QVERIFY(info.programLicense.text.contains(QStringLiteral("GNU General Public License")));
+    QCOMPARE(info.programLicense.licenseUrl, QUrl("https://www.gnu.org/licenses/gpl-3.0.html"));
     QVERIFY(!info.dictionaryCredit.text.isEmpty());
     QVERIFY(!info.dictionaryCredit.licenseName.isEmpty());
     QVERIFY(info.dictionaryCredit.licenseUrl.isValid());

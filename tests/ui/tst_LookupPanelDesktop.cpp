@@ -1,6 +1,5 @@
 #include "platform/desktop/ActivationLossMonitor.h"
 #include "platform/x11/X11DesktopServices.h"
-#include "platform/x11/X11UserTime.h"
 #include "tests/support/ActivationRequestWatcher.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
@@ -65,9 +64,9 @@ struct PanelFixture {
                          &LookupViewModel::reset);
     }
 
-    [[nodiscard]] bool showAndSettle()
+    [[nodiscard]] bool showAndSettle(const ActivationContext& activation = {})
     {
-        controller.toggle();
+        controller.toggle(activation);
         return QTest::qWaitForWindowExposed(&controller.panel(), settleTimeoutMilliseconds);
     }
 
@@ -199,10 +198,9 @@ void LookupPanelDesktopTest::asksTheWindowManagerWithTheSummoningInputTime()
     QVERIFY(windowManager.isOpen());
     // A press the toolkit's connection never saw, as the global shortcut's is.
     constexpr unsigned long pressTime = 4242;
-    x11::noteUserInputTime(pressTime);
     PanelFixture fixture;
 
-    QVERIFY(fixture.showAndSettle());
+    QVERIFY(fixture.showAndSettle({ActivationContext::Source::shortcut, {}, pressTime}));
 
     const auto panel = static_cast<unsigned long>(fixture.controller.panel().winId());
     QTRY_VERIFY_WITH_TIMEOUT(!windowManager.requests().empty(), settleTimeoutMilliseconds);

@@ -1,5 +1,5 @@
 #include "hotkey/PlatformKeyNames.h"
-#include "ui/settings/HotKeyStatus.h"
+#include "ui/settings/HotKeyStatusText.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ constexpr HotKeyBinding bareSpace{49, 0};
 
 } // namespace
 
-Q_DECLARE_METATYPE(vellumora::settings::HotKeyStatus)
+Q_DECLARE_METATYPE(vellumora::HotKeyStatus)
 
 // What the settings window says about the shortcut after each outcome of its registration.
 class SettingsHotKeyStatusTest : public QObject {
@@ -56,34 +56,34 @@ void SettingsHotKeyStatusTest::describesTheOutcome_data()
     QTest::newRow("a recorded shortcut, active")
         << HotKeyStatus{controlShiftK, {}, controlShiftK} << "Ctrl-Shift-K is active.";
     QTest::newRow("in use, the default instead")
-        << HotKeyStatus{controlShiftK, Refusal::inUse, altSpace}
+        << HotKeyStatus{controlShiftK, Refusal::registrationFailed, altSpace}
         << "Ctrl-Shift-K is in use by another application. Vellumora is using Alt-Space "
            "instead.";
     QTest::newRow("without a modifier, the default instead")
-        << HotKeyStatus{bareSpace, Refusal::invalid, altSpace}
+        << HotKeyStatus{bareSpace, Refusal::invalidModifiers, altSpace}
         << "Space cannot be a shortcut: it needs at least one modifier key. Vellumora is using "
            "Alt-Space instead.";
     QTest::newRow("the default in use, none")
-        << HotKeyStatus{altSpace, Refusal::inUse, {}}
+        << HotKeyStatus{altSpace, Refusal::registrationFailed, {}}
         << "Alt-Space is in use by another application. Vellumora has no shortcut; open it from "
            "the application menu.";
     QTest::newRow("both in use, none")
-        << HotKeyStatus{controlShiftK, Refusal::inUse, {}}
+        << HotKeyStatus{controlShiftK, Refusal::registrationFailed, {}}
         << "Ctrl-Shift-K is in use by another application. Alt-Space is in use by another "
            "application too. Vellumora has no shortcut; open it from the application menu.";
     QTest::newRow("without a modifier and the default in use, none")
-        << HotKeyStatus{bareSpace, Refusal::invalid, {}}
+        << HotKeyStatus{bareSpace, Refusal::invalidModifiers, {}}
         << "Space cannot be a shortcut: it needs at least one modifier key. Alt-Space is in use "
            "by another application too. Vellumora has no shortcut; open it from the "
            "application menu.";
     // The default refused once and then registered on its second try.
     QTest::newRow("the default, active on the second try")
-        << HotKeyStatus{altSpace, Refusal::inUse, altSpace} << "Alt-Space is active.";
+        << HotKeyStatus{altSpace, Refusal::registrationFailed, altSpace} << "Alt-Space is active.";
     QTest::newRow("bound by the desktop to keys of its own")
         << HotKeyStatus{altSpace, {}, altSpace, QStringLiteral("Ctrl+F12")}
         << "The desktop bound the shortcut to Ctrl+F12.";
     QTest::newRow("no shortcut from the desktop")
-        << HotKeyStatus{controlShiftK, Refusal::unavailable, {}}
+        << HotKeyStatus{controlShiftK, Refusal::shortcutsUnavailable, {}}
         << "The desktop gives Vellumora no global shortcut. Bind this command to a shortcut in "
            "the desktop's keyboard settings to show and hide the lookup panel:";
     QTest::newRow("through XWayland")
@@ -107,7 +107,7 @@ void SettingsHotKeyStatusTest::namesTheDesktopsKeyboardSettings_data()
     QTest::addColumn<HotKeyStatus>("status");
     QTest::addColumn<QString>("text");
 
-    const HotKeyStatus unavailable{altSpace, Refusal::unavailable, {}};
+    const HotKeyStatus unavailable{altSpace, Refusal::shortcutsUnavailable, {}};
     QTest::newRow("Plasma without a shortcut")
         << QByteArray("KDE") << unavailable
         << "The desktop gives Vellumora no global shortcut. In System Settings, Shortcuts, add "
@@ -148,8 +148,8 @@ void SettingsHotKeyStatusTest::equalStatusIsNotAnnounced()
     const QSignalSpy changes(&model, &HotKeyStatusModel::statusChanged);
     QVERIFY(!model.status());
 
-    model.setStatus({controlShiftK, HotKeyStatus::Refusal::inUse, altSpace});
-    model.setStatus({controlShiftK, HotKeyStatus::Refusal::inUse, altSpace});
+    model.setStatus({controlShiftK, HotKeyStatus::Refusal::registrationFailed, altSpace});
+    model.setStatus({controlShiftK, HotKeyStatus::Refusal::registrationFailed, altSpace});
     QCOMPARE(changes.count(), 1);
 
     model.setStatus({controlShiftK, {}, controlShiftK});

@@ -1,9 +1,9 @@
 #include "hotkey/PlatformKeyNames.h"
+#include "shortcut/HotKeyStatus.h"
 #include "tests/ui/SettingsFixture.h"
 #include "ui/settings/ApplicationInfo.h"
 #include "ui/settings/HotKeyRecordButton.h"
 #include "ui/settings/HotKeyRecorderView.h"
-#include "ui/settings/HotKeyStatus.h"
 #include "ui/settings/HotKeyStatusView.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
@@ -272,7 +272,8 @@ void SettingsWindowTest::statusLineFollowsTheRegistration()
     const HotKeyStatusView& line = fixture.view.statusView();
     QVERIFY(!line.isVisibleTo(&fixture.window));
 
-    fixture.status.setStatus({HotKeyBinding::defaultBinding, HotKeyStatus::Refusal::inUse, {}});
+    fixture.status.setStatus(
+        {HotKeyBinding::defaultBinding, HotKeyStatus::Refusal::registrationFailed, {}});
     QVERIFY(line.isVisibleTo(&fixture.window));
     QVERIFY(line.showsProblem());
     QCOMPARE(line.text(), "Alt-Space is in use by another application. Vellumora has no "
@@ -288,10 +289,10 @@ void SettingsWindowTest::offersTheCommandWhereTheDesktopGivesNoShortcut()
     WindowFixture fixture;
     const ToggleCommandView& command = fixture.view.toggleCommandView();
     QVERIFY(!command.isVisibleTo(&fixture.window));
-    fixture.status.setStatus({controlShiftK, HotKeyStatus::Refusal::inUse, {}});
+    fixture.status.setStatus({controlShiftK, HotKeyStatus::Refusal::registrationFailed, {}});
     QVERIFY(!command.isVisibleTo(&fixture.window));
 
-    fixture.status.setStatus({controlShiftK, HotKeyStatus::Refusal::unavailable, {}});
+    fixture.status.setStatus({controlShiftK, HotKeyStatus::Refusal::shortcutsUnavailable, {}});
     QVERIFY(command.isVisibleTo(&fixture.window));
     QVERIFY(fixture.view.statusView().showsProblem());
     QCOMPARE(command.command().text(), QStringLiteral("vellumora --toggle"));

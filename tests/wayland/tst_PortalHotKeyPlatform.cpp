@@ -100,7 +100,8 @@ void PortalHotKeyPlatformTest::pressCarriesIdAndActivationToken()
 
     QTRY_COMPARE_WITH_TIMEOUT(presses.size(), 1, arrivalTimeoutMilliseconds);
     QVERIFY(presses.constFirst().id == ourId);
-    QCOMPARE(presses.constFirst().activationToken, QByteArray("wayland-token-7"));
+    QCOMPARE(presses.constFirst().activation.activationToken, QByteArray("wayland-token-7"));
+    QCOMPARE(presses.constFirst().activation.source, ActivationContext::Source::shortcut);
 }
 
 void PortalHotKeyPlatformTest::laterChangesAreReported()
@@ -139,9 +140,9 @@ void PortalHotKeyPlatformTest::laterChangesAreReported()
     // The portal leaves the bus: the shortcut is lost, and nothing else is reported.
     QVERIFY(m_session.portal->stop());
     QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, arrivalTimeoutMilliseconds);
-    QVERIFY(std::holds_alternative<HotKeyPlatform::Status>(changes.constLast()));
-    QCOMPARE(std::get<HotKeyPlatform::Status>(changes.constLast()),
-             PortalHotKeyPlatform::statusOf(PortalFailure::noService));
+    QVERIFY(std::holds_alternative<HotKeyError>(changes.constLast()));
+    QCOMPARE(std::get<HotKeyError>(changes.constLast()),
+             PortalHotKeyPlatform::refusalOf(PortalFailure::noService));
 
     // One returns: bound again, with its words for the keys.
     if (!m_session.startPortal({{"trigger_description", "Alt+Space"}})) {
@@ -204,13 +205,12 @@ void PortalHotKeyPlatformTest::refusesForEveryFailure()
     }
 
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
-    const auto* const status = std::get_if<HotKeyPlatform::Status>(&*outcome);
-    QVERIFY(status != nullptr);
-    QCOMPARE(*status, PortalHotKeyPlatform::statusOf(failure));
-    QVERIFY(*status != 0);
-    QVERIFY(platform->refusesEveryCombination(*status));
-    const QString description = platform->describeRefusal(*status);
-    QVERIFY2(description.contains(reason), qPrintable(description));
+    const auto* const refusal = std::get_if<HotKeyError>(&*outcome);
+    QVERIFY(refusal != nullptr);
+    QCOMPARE(refusal->status(), PortalHotKeyPlatform::statusOf(failure));
+    QVERIFY(refusal->status() != 0);
+    QCOMPARE(refusal->kind(), HotKeyError::Kind::shortcutsUnavailable);
+    QVERIFY2(refusal->reason().contains(reason), qPrintable(refusal->reason()));
     if (portalRuns && failure != PortalFailure::timedOut) {
         // Nothing stays registered, nor waits at the desktop.
         m_session.awaitPortalCaughtUp();
@@ -239,9 +239,9 @@ void PortalHotKeyPlatformTest::answerAfterTimeoutBindsAfterAll()
     m_session.clock.advance(test::responseTimeout);
 
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), arrivalTimeoutMilliseconds);
-    QVERIFY(std::holds_alternative<HotKeyPlatform::Status>(*outcome));
-    QCOMPARE(std::get<HotKeyPlatform::Status>(*outcome),
-             PortalHotKeyPlatform::statusOf(PortalFailure::timedOut));
+    QVERIFY(std::holds_alternative<HotKeyError>(*outcome));
+    QCOMPARE(std::get<HotKeyError>(*outcome),
+             PortalHotKeyPlatform::refusalOf(PortalFailure::timedOut));
     // The dialog stays with the user.
     m_session.awaitPortalCaughtUp();
     QCOMPARE(m_session.portal->closedSessions(), QStringList());

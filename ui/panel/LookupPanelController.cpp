@@ -35,19 +35,19 @@ bool LookupPanelController::isVisible() const
     return m_panel->isVisible();
 }
 
-void LookupPanelController::toggle()
+void LookupPanelController::toggle(const ActivationContext& context)
 {
     if (isVisible()) {
         hide();
     } else {
-        show();
+        show(context);
     }
 }
 
-void LookupPanelController::show()
+void LookupPanelController::show(const ActivationContext& context)
 {
     if (isVisible()) {
-        activate();
+        activate(context);
         return;
     }
     const ScreenLayout layout = m_screens();
@@ -66,18 +66,18 @@ void LookupPanelController::show()
         m_focusReturn->remember();
     }
     m_panel->show();
-    activate();
+    activate(context);
     if (!m_clickAwayWatch) {
         watchForClickAway();
     }
     emit shown();
 }
 
-void LookupPanelController::activate()
+void LookupPanelController::activate(const ActivationContext& context)
 {
     m_panel->raise();
     if (QWindow* const window = m_panel->windowHandle()) {
-        m_windowActivation->activate(*window);
+        m_windowActivation->activate(*window, context);
     }
 }
 

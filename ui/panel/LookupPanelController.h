@@ -35,10 +35,12 @@ public:
                           WindowPlacement placement = WindowPlacement::byApplication);
     ~LookupPanelController() override;
 
-    void toggle();
+    // Shows a hidden panel as `show` does, or hides a visible one.
+    void toggle(const ActivationContext& context = {});
     // Places a hidden panel on the screen under the pointer and shows it; a visible one is only
-    // brought to the front and given the keyboard again.
-    void show();
+    // brought to the front and given the keyboard again. Either takes the keyboard with what the
+    // desktop gave along with the action in `context`.
+    void show(const ActivationContext& context = {});
     // Where the keyboard goes when the panel hides.
     enum class FocusAfterHide {
         // Back to the window of another application that had it before the panel showed.
@@ -64,7 +66,7 @@ signals:
     void dismissed();
 
 private:
-    void activate();
+    void activate(const ActivationContext& context);
     void watchForClickAway();
 
     const std::unique_ptr<LookupPanel> m_panel;

@@ -18,11 +18,6 @@ constexpr qreal headlineSpacing = 6;
 constexpr qreal minimumGap = 8;
 constexpr qreal markSpacing = 4;
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("ResultsList", text);
-}
-
 // The rectangle of `text` set on `baseline` from `left`.
 QRectF textRect(const QFontMetricsF& metrics, qreal left, qreal baseline, qreal width)
 {
@@ -77,7 +72,8 @@ QString ResultRow::actionText() const
 {
     const bool copiedWhole = lastCopied && lastCopied->resultID == result.id() &&
                              !lastCopied->translationIndex.has_value();
-    return copiedWhole ? translated("Copied") : translated("Copy");
+    return copiedWhole ? QCoreApplication::translate("ResultsList", "Copied")
+                       : QCoreApplication::translate("ResultsList", "Copy");
 }
 
 bool ResultRow::showsCopied(qsizetype translationIndex) const
@@ -89,8 +85,10 @@ bool ResultRow::showsCopied(qsizetype translationIndex) const
 QString directionLabel(DictionaryLanguage language)
 {
     switch (language) {
-    case DictionaryLanguage::english: return translated("English to German");
-    case DictionaryLanguage::german: return translated("German to English");
+    case DictionaryLanguage::english:
+        return QCoreApplication::translate("ResultsList", "English to German");
+    case DictionaryLanguage::german:
+        return QCoreApplication::translate("ResultsList", "German to English");
     }
     return {};
 }
@@ -116,7 +114,7 @@ ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
         content.top() + (headlineHeight - headwordHeight) / 2 + fonts.headword.ascent();
     layout.label = directionLabel(row.result.lang);
     if (!row.result.matchedForm.isEmpty()) {
-        layout.label = translated("%1 → %2 · %3")
+        layout.label = QCoreApplication::translate("ResultsList", "%1 → %2 · %3")
                            .arg(row.result.matchedForm, row.result.headword, layout.label);
     }
     layout.action = row.actionText();
@@ -133,7 +131,7 @@ ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
     layout.actionRect =
         textRect(fonts.action, content.right() - actionWidth, layout.headlineBaseline, actionWidth);
 
-    const QString mark = translated("Copied");
+    const QString mark = QCoreApplication::translate("ResultsList", "Copied");
     const qreal markWidth = fonts.mark.horizontalAdvance(mark);
     qreal lineTop = content.top() + headlineHeight;
     for (qsizetype index = 0; index < row.result.translations.size(); ++index) {

@@ -90,6 +90,8 @@ QString licenseLinkText(const QString& licenseName)
 AboutView::AboutView(const ApplicationInfo& info, QWidget* parent)
     : QWidget(parent)
     , m_version(label(tr("Version ") + info.version.value_or(tr("Unknown")), style::captionFont()))
+    , m_programLicense(creditTextOf(info.programLicense))
+    , m_programLicenseLink(licenseLinkOf(info.programLicense))
     , m_credit(creditTextOf(info.dictionaryCredit))
     , m_licenseLink(licenseLinkOf(info.dictionaryCredit))
     , m_providerLink(providerLinkOf(info.dictionaryCredit))
@@ -102,6 +104,9 @@ AboutView::AboutView(const ApplicationInfo& info, QWidget* parent)
     QVBoxLayout* const identity = group(groupSpacing);
     identity->addWidget(label(QStringLiteral("Vellumora"), style::headlineFont()));
     identity->addWidget(m_version);
+    QVBoxLayout* const programLicense = group(groupSpacing);
+    programLicense->addWidget(m_programLicense);
+    programLicense->addWidget(m_programLicenseLink, 0, Qt::AlignLeading);
 
     QVBoxLayout* const links = group(groupSpacing);
     links->addWidget(m_licenseLink, 0, Qt::AlignLeading);
@@ -115,6 +120,7 @@ AboutView::AboutView(const ApplicationInfo& info, QWidget* parent)
     column->setSpacing(sectionSpacing);
     column->addWidget(label(tr("About"), style::titleFont()));
     column->addLayout(identity);
+    column->addLayout(programLicense);
     column->addWidget(m_credit);
     column->addLayout(links);
     column->addWidget(m_frequencyCredit);

@@ -8,7 +8,8 @@ namespace vellumora::settings {
 
 struct ApplicationInfo;
 
-// The About section: the application's name and version, and the credits of the dictionary data
+// The About section: the application's name, version and licence, and the credits of the
+// dictionary data
 // and of the word frequencies as the application information file gives them, each with links
 // to the data's licence and its provider, opened with the desktop's handler for web addresses. What
 // the file lacks is left out; a missing version reads "Unknown".
@@ -19,6 +20,8 @@ public:
     explicit AboutView(const ApplicationInfo& info, QWidget* parent = nullptr);
 
     [[nodiscard]] QLabel& versionLabel() const noexcept { return *m_version; }
+    [[nodiscard]] QLabel& programLicenseLabel() const noexcept { return *m_programLicense; }
+    [[nodiscard]] QLabel& programLicenseLink() const noexcept { return *m_programLicenseLink; }
     [[nodiscard]] QLabel& creditLabel() const noexcept { return *m_credit; }
     [[nodiscard]] QLabel& licenseLink() const noexcept { return *m_licenseLink; }
     [[nodiscard]] QLabel& providerLink() const noexcept { return *m_providerLink; }
@@ -31,6 +34,8 @@ public:
 
 private:
     QLabel* const m_version;
+    QLabel* const m_programLicense;
+    QLabel* const m_programLicenseLink;
     QLabel* const m_credit;
     QLabel* const m_licenseLink;
     QLabel* const m_providerLink;

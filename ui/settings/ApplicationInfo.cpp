@@ -40,6 +40,7 @@ ApplicationInfo ApplicationInfo::fromJson(const QByteArray& json)
     if (const QJsonValue version = root.value(QLatin1String("version")); version.isString()) {
         info.version = version.toString();
     }
+    info.programLicense = credit(root.value(QLatin1String("programLicense")).toObject());
     info.dictionaryCredit = credit(root.value(QLatin1String("dictionaryCredit")).toObject());
     info.frequencyCredit = credit(root.value(QLatin1String("frequencyCredit")).toObject());
     return info;

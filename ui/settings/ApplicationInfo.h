@@ -8,9 +8,9 @@
 namespace vellumora::settings {
 
 // What the application information file written by the build says about the application and
-// the data it ships: the version shown in the About section, the credit of the dictionary data
-// and that of the word frequencies its ranking uses. Every field is optional; the views leave
-// out what is missing.
+// the data it ships: the version shown in the About section, the licence of the program's own
+// code, the credit of the dictionary data and that of the word frequencies its ranking uses. Every
+// field is optional; the views leave out what is missing.
 struct ApplicationInfo {
     struct DictionaryCredit {
         QString text;
@@ -23,6 +23,8 @@ struct ApplicationInfo {
 
     // The version when the file holds it as text.
     std::optional<QString> version;
+    // Only its text and its licence are given: the program is its own provider.
+    DictionaryCredit programLicense;
     DictionaryCredit dictionaryCredit;
     DictionaryCredit frequencyCredit;
 

@@ -1,6 +1,6 @@
 #include "ui/settings/HotKeyStatusView.h"
 
-#include "ui/settings/HotKeyStatus.h"
+#include "ui/settings/HotKeyStatusText.h"
 #include "ui/settings/SettingsStyle.h"
 
 namespace vellumora::settings {

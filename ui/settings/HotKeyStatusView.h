@@ -2,9 +2,11 @@
 
 #include <QLabel>
 
-namespace vellumora::settings {
-
+namespace vellumora {
 class HotKeyStatusModel;
+}
+
+namespace vellumora::settings {
 
 // A line under the shortcut recorder that says whether the shortcut works, and if not why and
 // what works instead; in red while the requested shortcut is not the one in force. Hidden until

@@ -7,13 +7,13 @@ class QPushButton;
 
 namespace vellumora {
 class AppSettings;
-}
+class HotKeyStatusModel;
+} // namespace vellumora
 
 namespace vellumora::settings {
 
 class AboutView;
 class HotKeyRecorderView;
-class HotKeyStatusModel;
 class HotKeyStatusView;
 class ToggleCommandView;
 struct ApplicationInfo;

@@ -7,11 +7,11 @@
 
 namespace vellumora {
 class AppSettings;
-}
+class HotKeyStatusModel;
+} // namespace vellumora
 
 namespace vellumora::settings {
 
-class HotKeyStatusModel;
 class SettingsView;
 class SettingsWindow;
 

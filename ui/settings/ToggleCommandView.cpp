@@ -1,6 +1,6 @@
 #include "ui/settings/ToggleCommandView.h"
 
-#include "ui/settings/HotKeyStatus.h"
+#include "ui/settings/HotKeyStatusText.h"
 #include "ui/settings/SettingsStyle.h"
 
 #include <QClipboard>
@@ -38,7 +38,7 @@ ToggleCommandView::ToggleCommandView(const HotKeyStatusModel& model, QWidget* pa
 void ToggleCommandView::render()
 {
     const std::optional<HotKeyStatus>& status = m_model.status();
-    setVisible(status && status->refusal == HotKeyStatus::Refusal::unavailable);
+    setVisible(status && status->refusal == HotKeyStatus::Refusal::shortcutsUnavailable);
 }
 
 } // namespace vellumora::settings

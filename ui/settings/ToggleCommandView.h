@@ -5,9 +5,11 @@
 class QLabel;
 class QPushButton;
 
-namespace vellumora::settings {
-
+namespace vellumora {
 class HotKeyStatusModel;
+}
+
+namespace vellumora::settings {
 
 // The command to bind in the desktop's keyboard settings, and a button that copies it, shown
 // under the status line only while the desktop gives the application no shortcut.

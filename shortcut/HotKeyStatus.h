@@ -1,29 +1,24 @@
 #pragma once
 
 #include "hotkey/HotKeyBinding.h"
+#include "hotkey/HotKeyError.h"
 
-#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <utility>
 
-namespace vellumora::settings {
+namespace vellumora {
 
 // The outcome of the latest registration of the global shortcut: the shortcut the settings ask
 // for, why it could not be registered if it could not, and the shortcut that works now, which
 // is the requested one, the default in its place, or none.
 struct HotKeyStatus {
-    enum class Refusal {
-        // The desktop refused it: another application holds the combination.
-        inUse,
-        // It has no modifier key, or a modifier key as its key.
-        invalid,
-        // The desktop gives no global shortcut at all (a Wayland desktop without the portal's
-        // shortcuts, or whose user declined), whatever the keys: the user binds the command
-        // instead.
-        unavailable,
-    };
+    // registrationFailed: another application holds the combination. invalidModifiers: it has
+    // no modifier key, or a modifier key as its key. shortcutsUnavailable: the desktop gives no
+    // global shortcut at all (a Wayland desktop without the portal's shortcuts, or whose user
+    // declined), whatever the keys: the user binds the command instead.
+    using Refusal = HotKeyError::Kind;
 
     HotKeyStatus() = default;
     HotKeyStatus(HotKeyBinding requested, std::optional<Refusal> refusal,
@@ -54,21 +49,6 @@ struct HotKeyStatus {
     friend bool operator==(const HotKeyStatus&, const HotKeyStatus&) = default;
 };
 
-// The desktops whose own keyboard settings the status can name.
-enum class DesktopFamily { kde, gnome, other };
-
-// The desktop that XDG_CURRENT_DESKTOP names: a list separated by colons, such as "KDE",
-// "GNOME" or "ubuntu:GNOME".
-[[nodiscard]] DesktopFamily desktopFamily(QByteArrayView currentDesktop);
-
-// One or more sentences that tell the user whether the shortcut works and, if it does not, why
-// and what works instead, in the desktop's key names: "Alt-Space is active.", "Ctrl-Shift-K is
-// in use by another application. Vellumora is using Alt-Space instead.". Where the desktop gives
-// no shortcut, they lead to the command that the settings show beside them (toggleCommand), and
-// on `desktop` name the place in its settings where a command gets its keys.
-[[nodiscard]] QString describe(const HotKeyStatus& status,
-                               DesktopFamily desktop = DesktopFamily::other);
-
 // The command that shows or hides the lookup panel, for the user to bind in the desktop's own
 // keyboard settings where the desktop gives the application no shortcut.
 inline constexpr const char* toggleCommand = "vellumora --toggle";
@@ -92,4 +72,4 @@ private:
     std::optional<HotKeyStatus> m_status;
 };
 
-} // namespace vellumora::settings
+} // namespace vellumora
