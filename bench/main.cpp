@@ -1,6 +1,7 @@
 #include "bench/LatencyStats.h"
 #include "bench/QueryMix.h"
 #include "core/DictionaryStore.h"
+#include "core/StoreInstrumentation.h"
 #include "core/TierStatements.h"
 
 #include <QCoreApplication>
@@ -70,11 +71,13 @@ int queryCount()
 // ran.
 class TimedStore {
 public:
-    TimedStore(const QString& path, DictionaryStore::SearchIndexUse indexUse)
-        : m_store(50, 10, path, indexUse)
+    TimedStore(const QString& path, SearchIndexUse indexUse)
+        : m_store(50, 10, path,
+                  {.searchIndexUse = indexUse,
+                   .statementObserver = [statements = m_statements](const QString& sql) {
+                       statements->append(sql);
+                   }})
     {
-        m_store.setStatementObserver(
-            [statements = m_statements](const QString& sql) { statements->append(sql); });
     }
 
     // Runs `query` once, recording its statements, and returns its results.
@@ -149,8 +152,9 @@ private:
         return {elapsed.count(), std::move(result)};
     }
 
-    DictionaryStore m_store;
+    // Before the store, whose observer holds it.
     std::shared_ptr<QStringList> m_statements = std::make_shared<QStringList>();
+    DictionaryStore m_store;
     std::map<QString, QString> m_tiers;
     std::map<QString, std::vector<double>> m_latencies;
 };
@@ -209,8 +213,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    TimedStore specified(path, DictionaryStore::SearchIndexUse::never);
-    TimedStore indexed(path, DictionaryStore::SearchIndexUse::whereAvailable);
+    TimedStore specified(path, SearchIndexUse::never);
+    TimedStore indexed(path, SearchIndexUse::whereAvailable);
 
     // Suggestions for words that find little come with the index only; the lists of the other
     // queries must not change.

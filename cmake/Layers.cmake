@@ -33,3 +33,8 @@ set(VELLUMORA_LAYER_app_MAY_INCLUDE
     settings ui)
 set(VELLUMORA_LAYER_tools_MAY_INCLUDE base core)
 set(VELLUMORA_LAYER_bench_MAY_INCLUDE base core)
+
+# SQLite belongs to the dictionary: only the dictionary's source files and the builder in tools/
+# may include it, never a header of core, so that the layers above core do not see it. Each
+# entry is a regular expression over a file's path in the tree.
+set(VELLUMORA_SQLITE_MAY_INCLUDE "^core/[^/]+\\.cpp$" "^tools/")

@@ -1,6 +1,8 @@
 #include "core/SQLiteDatabase.h"
 
 #include <QTextBoundaryFinder>
+#include <sqlite3.h>
+#include <utility>
 
 namespace vellumora {
 
@@ -33,10 +35,44 @@ QString errorMessage(sqlite3* handle)
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
 };
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Prepared = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-const QString probeStatement = QStringLiteral(
-    "SELECT lang, written_rep, trans_list, max_score, rel_importance FROM lookup LIMIT 0");
+// Binds text with its explicit UTF-8 length, so that a text holding U+0000 is bound whole.
+// Result codes are not examined: a value that cannot be bound fails the step that needs it.
+void bindValue(sqlite3_stmt* statement, int index, const Statement::Value& value)
+{
+    if (const auto* text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    } else if (const auto* integer = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, index, *integer);
+    } else {
+        sqlite3_bind_int64(statement, index, std::get<qint64>(value));
+    }
+}
+
+// Binds each value to the parameter of its name; returns the name of a parameter of the text
+// that got no value, if any.
+std::optional<QByteArray> bindParameters(sqlite3_stmt* statement, const Statement& values)
+{
+    const int count = sqlite3_bind_parameter_count(statement);
+    std::vector<bool> bound(std::size_t(count) + 1, false);
+    for (const Statement::Parameter& parameter : values.parameters()) {
+        const int index = sqlite3_bind_parameter_index(statement, parameter.name.constData());
+        if (index > 0) {
+            bindValue(statement, index, parameter.value);
+            bound[std::size_t(index)] = true;
+        }
+    }
+    for (int index = 1; index <= count; ++index) {
+        // Numbers the text skips ("?1" and "?3" without "?2") have no name and need no value.
+        const char* const name = sqlite3_bind_parameter_name(statement, index);
+        if (name != nullptr && !bound[std::size_t(index)]) {
+            return QByteArray(name);
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -57,19 +93,45 @@ SQLiteDatabase::SQLiteDatabase(sqlite3* handle) noexcept
 {
 }
 
-void SQLiteDatabase::run(const QString& sql, const Binder& bind,
+std::variant<SQLiteDatabase, QString> SQLiteDatabase::openReadOnly(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int code =
+        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message =
+            handle != nullptr ? errorMessage(handle) : QStringLiteral("sqlite error %1").arg(code);
+        sqlite3_close_v2(handle);
+        return QStringLiteral("SQLite could not open ") + path + QStringLiteral(" read-only: ") +
+               message + QLatin1Char('.');
+    }
+    if (handle == nullptr) {
+        return QStringLiteral("SQLite opened ") + path +
+               QStringLiteral(" but returned no connection.");
+    }
+    return SQLiteDatabase(handle);
+}
+
+void SQLiteDatabase::Closer::operator()(sqlite3* handle) const noexcept
+{
+    sqlite3_close_v2(handle);
+}
+
+void SQLiteDatabase::run(const Statement& values,
                          const std::function<bool(sqlite3_stmt*)>& onRow) const
 {
+    const QString& sql = values.sql();
     sqlite3* const handle = m_handle.get();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* prepared = nullptr;
     const int prepareCode = sqlite3_prepare_v2(handle, text.constData(), -1, &prepared, nullptr);
-    Statement statement(prepared);
+    Prepared statement(prepared);
     if (prepareCode != SQLITE_OK || !statement) {
         throw QueryError(QStringLiteral("preparing ") + statementLabel(sql), errorMessage(handle));
     }
-    if (bind) {
-        bind(statement.get());
+    if (const std::optional<QByteArray> unbound = bindParameters(statement.get(), values)) {
+        throw QueryError(QStringLiteral("binding ") + statementLabel(sql),
+                         QStringLiteral("no value for ") + QString::fromUtf8(*unbound));
     }
     for (;;) {
         const int code = sqlite3_step(statement.get());
@@ -86,73 +148,42 @@ void SQLiteDatabase::run(const QString& sql, const Binder& bind,
     }
 }
 
-std::vector<SQLiteDatabase::Row> SQLiteDatabase::fetchRows(const QString& sql,
-                                                           const Binder& bind) const
+std::vector<SQLiteDatabase::Row> SQLiteDatabase::fetchRows(const Statement& statement) const
 {
     std::vector<Row> rows;
-    run(sql, bind, [&rows](sqlite3_stmt* statement) {
-        rows.push_back(Row{columnText(statement, 0), columnText(statement, 1),
-                           columnText(statement, 2), columnDouble(statement, 3),
-                           columnDouble(statement, 4)});
+    run(statement, [&rows](sqlite3_stmt* prepared) {
+        rows.push_back(Row{columnText(prepared, 0), columnText(prepared, 1),
+                           columnText(prepared, 2), columnDouble(prepared, 3),
+                           columnDouble(prepared, 4)});
         return true;
     });
     return rows;
 }
 
-std::optional<qint64> SQLiteDatabase::fetchInteger(const QString& sql, const Binder& bind) const
+std::optional<qint64> SQLiteDatabase::fetchInteger(const Statement& statement) const
 {
     std::optional<qint64> value;
-    run(sql, bind, [&value](sqlite3_stmt* statement) {
-        value = sqlite3_column_int64(statement, 0);
+    run(statement, [&value](sqlite3_stmt* prepared) {
+        value = sqlite3_column_int64(prepared, 0);
         return false;
     });
     return value;
 }
 
-std::vector<QStringList> SQLiteDatabase::fetchTexts(const QString& sql, const Binder& bind) const
+std::vector<QStringList> SQLiteDatabase::fetchTexts(const Statement& statement) const
 {
     std::vector<QStringList> rows;
-    run(sql, bind, [&rows](sqlite3_stmt* statement) {
+    run(statement, [&rows](sqlite3_stmt* prepared) {
         QStringList row;
-        const int columns = sqlite3_column_count(statement);
+        const int columns = sqlite3_column_count(prepared);
         row.reserve(columns);
         for (int column = 0; column < columns; ++column) {
-            row.append(columnText(statement, column));
+            row.append(columnText(prepared, column));
         }
         rows.push_back(std::move(row));
         return true;
     });
     return rows;
-}
-
-std::variant<SQLiteDatabase, QString> openDatabase(const QString& path)
-{
-    sqlite3* handle = nullptr;
-    const int code =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    if (code != SQLITE_OK) {
-        const QString message =
-            handle != nullptr ? errorMessage(handle) : QStringLiteral("sqlite error %1").arg(code);
-        sqlite3_close_v2(handle);
-        return QStringLiteral("SQLite could not open ") + path + QStringLiteral(" read-only: ") +
-               message + QLatin1Char('.');
-    }
-    if (handle == nullptr) {
-        return QStringLiteral("SQLite opened ") + path +
-               QStringLiteral(" but returned no connection.");
-    }
-    SQLiteDatabase database(handle);
-    QString problem;
-    try {
-        database.fetchRows(probeStatement);
-        return database;
-    } catch (const SQLiteDatabase::QueryError& error) {
-        problem = error.description();
-    } catch (const std::exception& error) {
-        problem = QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("Dictionary database at ") + path + QStringLiteral(" is unusable: ") +
-           problem + QLatin1Char('.');
 }
 
 QString statementLabel(const QString& sql)
@@ -168,24 +199,6 @@ QString statementLabel(const QString& sql)
         end = boundary;
     }
     return sql.left(end) + QChar(0x2026);
-}
-
-QStringList splitTranslations(const QString& transList)
-{
-    QStringList translations;
-    for (const QStringView piece : QStringView(transList).split(QLatin1Char('|'))) {
-        const QStringView trimmed = piece.trimmed();
-        if (!trimmed.isEmpty()) {
-            translations.append(trimmed.toString());
-        }
-    }
-    return translations;
-}
-
-void bindText(sqlite3_stmt* statement, int index, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace vellumora

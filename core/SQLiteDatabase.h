@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statement.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,9 +9,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sqlite3.h>
 #include <variant>
 #include <vector>
+
+// The connection's type, which only the wrapper's own code sees.
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vellumora {
 
@@ -45,47 +50,38 @@ public:
         QByteArray m_what;
     };
 
-    // Binds a prepared statement's parameters before its first step.
-    using Binder = std::function<void(sqlite3_stmt*)>;
+    // Opens the file at `path` read-only, creating nothing. Returns the connection, or why
+    // SQLite could not open it ("SQLite could not open <path> read-only: <message>."). Never
+    // throws.
+    static std::variant<SQLiteDatabase, QString> openReadOnly(const QString& path);
 
-    explicit SQLiteDatabase(sqlite3* handle) noexcept;
+    // Prepares the statement, binds its values, steps it to the end and finalises it, returning
+    // every row in the order SQLite delivers them. Throws QueryError; no statement stays open
+    // either way.
+    std::vector<Row> fetchRows(const Statement& statement) const;
 
-    // Prepares `sql`, binds it, steps it to the end and finalises it, returning every row in the
-    // order SQLite delivers them. Throws QueryError; no statement stays open either way.
-    std::vector<Row> fetchRows(const QString& sql, const Binder& bind = {}) const;
+    // Runs the statement as fetchRows does and returns the first column of its first row as an
+    // integer, or none when it returns no row. Throws QueryError.
+    std::optional<qint64> fetchInteger(const Statement& statement) const;
 
-    // Runs `sql` as fetchRows does and returns the first column of its first row as an integer,
-    // or none when it returns no row. Throws QueryError.
-    std::optional<qint64> fetchInteger(const QString& sql, const Binder& bind = {}) const;
-
-    // Runs `sql` as fetchRows does and returns every row as the texts of its columns. Throws
-    // QueryError.
-    std::vector<QStringList> fetchTexts(const QString& sql, const Binder& bind = {}) const;
+    // Runs the statement as fetchRows does and returns every row as the texts of its columns.
+    // Throws QueryError.
+    std::vector<QStringList> fetchTexts(const Statement& statement) const;
 
 private:
-    // Prepares, binds and steps `sql`, calling `onRow` for each row until it returns false or the
-    // rows end. Throws QueryError.
-    void run(const QString& sql, const Binder& bind,
-             const std::function<bool(sqlite3_stmt*)>& onRow) const;
+    explicit SQLiteDatabase(sqlite3* handle) noexcept;
+
+    // Prepares, binds and steps the statement, calling `onRow` for each row until it returns
+    // false or the rows end. Throws QueryError.
+    void run(const Statement& statement, const std::function<bool(sqlite3_stmt*)>& onRow) const;
 
     struct Closer {
-        void operator()(sqlite3* handle) const noexcept { sqlite3_close_v2(handle); }
+        void operator()(sqlite3* handle) const noexcept;
     };
     std::unique_ptr<sqlite3, Closer> m_handle;
 };
 
-// Opens the database at `path` read-only and checks that it has a usable `lookup` table.
-// Returns the open database, or the reason why it cannot be used. Never throws.
-std::variant<SQLiteDatabase, QString> openDatabase(const QString& path);
-
 // How a statement is named in errors: its first 60 user-perceived characters, then "…".
 QString statementLabel(const QString& sql);
-
-// The translations held in one `trans_list` text: split at "|", each piece trimmed, empty
-// pieces dropped, order and duplicates kept.
-QStringList splitTranslations(const QString& transList);
-
-// Binds text with its explicit UTF-8 length, so that a text holding U+0000 is bound whole.
-void bindText(sqlite3_stmt* statement, int index, const QString& text);
 
 } // namespace vellumora

@@ -1,13 +1,14 @@
 #include "core/TierStatements.h"
 
+#include "core/DictionaryFormat.h"
+
 #include <QList>
 
 namespace vellumora::statements {
 
 namespace {
 
-const QString columns =
-    QStringLiteral("SELECT lang, written_rep, trans_list, max_score, rel_importance\n");
+const QString columns = QStringLiteral("SELECT ") + format::lookupColumns + QLatin1Char('\n');
 const QString order = QStringLiteral("\nORDER BY max_score DESC, written_rep\n");
 
 QString tierStatement(const char* condition)
@@ -41,10 +42,12 @@ const QString exact = tierStatement("WHERE fold = ?1");
 const QString prefix = tierStatement("WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT)");
 const QString substring = tierStatement("WHERE fold LIKE ?1 ESCAPE '\\'");
 
-const QString suggestedEntries = tierStatement("WHERE fold IN (SELECT value FROM json_each(?1))");
-const QString keysOfLengthWithPrefix = QStringLiteral(
-    "SELECT DISTINCT fold FROM entry_key\n"
-    "WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT) AND length(fold) BETWEEN ?2 AND ?3");
+const QString suggestedEntries =
+    tierStatement("WHERE fold IN (SELECT value FROM json_each(:keys))");
+const QString keysOfLengthWithPrefix =
+    QStringLiteral("SELECT DISTINCT fold FROM entry_key\n"
+                   "WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT) "
+                   "AND length(fold) BETWEEN :shortest AND :longest");
 
 const QString prefixDensity =
     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM entry_key\n"
@@ -55,12 +58,6 @@ const QString rankedPrefix =
 const QString indexedSubstring =
     rankedStatement("FROM key_trigram AS t JOIN entry_key AS k ON k.rowid = t.rowid",
                     "WHERE key_trigram MATCH ?3 AND k.fold LIKE ?1 ESCAPE '\\'", "t.rowid");
-const QString indexPresence =
-    QStringLiteral("SELECT count(*) FROM sqlite_schema\n"
-                   "WHERE type = 'table' AND name IN ('entry', 'entry_key', 'key_trigram')");
-
-const QString formsPresence = QStringLiteral(
-    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'entry_form'");
 
 namespace {
 
@@ -81,9 +78,9 @@ const QString indexedSubstringForms = QStringLiteral(
     "SELECT e.lang, e.written_rep, f.form\n"
     "FROM (SELECT k.fold, k.id, t.rowid AS rank\n"
     "FROM key_trigram AS t JOIN entry_key AS k ON k.rowid = t.rowid\n"
-    "WHERE key_trigram MATCH ?2 AND k.fold LIKE ?1 ESCAPE '\\'\n"
+    "WHERE key_trigram MATCH ?3 AND k.fold LIKE ?1 ESCAPE '\\'\n"
     "ORDER BY t.rowid\n"
-    "LIMIT ?3) AS k\n"
+    "LIMIT ?2) AS k\n"
     "JOIN entry_form AS f ON f.fold = k.fold AND f.id = k.id JOIN entry AS e ON e.id = k.id\n"
     "ORDER BY k.rank");
 

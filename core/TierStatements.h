@@ -1,12 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace vellumora::statements {
 
-// The three tiers as any database with a `lookup` table answers them. ?1 is the key (the
-// substring tier: its LIKE pattern), ?2 the row limit.
+// The names of the statements' parameters, to bind their values by. Every statement that takes
+// one of these values takes it under the same name.
+namespace parameter {
+// The key, or where a statement compares with LIKE, the key's pattern.
+inline const QByteArray key = QByteArrayLiteral("?1");
+// How many rows a statement returns at most.
+inline const QByteArray rowLimit = QByteArrayLiteral("?2");
+// The full-text query for the keys that hold every trigram of the key (`trigramQuery`).
+inline const QByteArray trigrams = QByteArrayLiteral("?3");
+// A JSON array of keys.
+inline const QByteArray keys = QByteArrayLiteral(":keys");
+// The bounds of a key's length, in characters.
+inline const QByteArray shortest = QByteArrayLiteral(":shortest");
+inline const QByteArray longest = QByteArrayLiteral(":longest");
+} // namespace parameter
+
+// The three tiers as any database with a `lookup` table answers them, taking the key (the
+// substring tier: its LIKE pattern) and the row limit.
 extern const QString exact;
 extern const QString prefix;
 extern const QString substring;
@@ -17,34 +34,30 @@ extern const QString substring;
 // three-character pieces. Reading keys in that numbering and stopping at the limit gives the
 // same rows as sorting every match, without touching the matches past the limit.
 
-// How many keys begin with ?1, counted up to ?2: whether a prefix is common enough that reading
-// keys in score order finds a list's worth sooner than sorting every match.
+// How many keys begin with the key, counted up to the row limit: whether a prefix is common enough
+// that reading keys in score order finds a list's worth sooner than sorting every match.
 extern const QString prefixDensity;
-// The prefix tier, reading keys in score order. ?1 the key, ?2 the row limit.
+// The prefix tier, reading keys in score order.
 extern const QString rankedPrefix;
-// The substring tier over the keys that hold every trigram of the key, in score order. ?1 the
-// LIKE pattern, ?2 the row limit, ?3 the trigram query.
+// The substring tier over the keys that hold every trigram of the key, in score order: the LIKE
+// pattern, the row limit and the trigram query.
 extern const QString indexedSubstring;
-// How many of the index's tables a database carries: all three when it has the index.
-extern const QString indexPresence;
-// Whether a database keeps the inflected forms its keys come from: 1 when it does.
-extern const QString formsPresence;
 
 // The inflected forms whose keys the three tiers' conditions select, as written, with the
 // language and headword of their entry, the shortest key first: which form a result was found
-// through. ?1 is the key, or for the substring tier its LIKE pattern.
+// through. They take the key, or for the substring tier its LIKE pattern.
 extern const QString exactForms;
 extern const QString prefixForms;
 extern const QString substringForms;
-// The same as `substringForms` among the keys that hold every trigram of ?2, in score order and
-// only as far as the substring tier read them (?3 rows): its results are among those.
+// The same as `substringForms` among the keys that hold every trigram of the key, in score order
+// and only as far as the substring tier read them (the row limit): its results are among those.
 extern const QString indexedSubstringForms;
 
-// Headwords whose key is one of the texts in the JSON array ?1, best first, at most ?2: the
-// suggestions for a key that matched nothing.
+// Headwords whose key is one of `keys`, best first, at most the row limit: the suggestions for a
+// key that matched nothing.
 extern const QString suggestedEntries;
-// The distinct keys of the search index that begin with ?1 and are ?2 to ?3 characters long:
-// the candidates for suggestions two edits away.
+// The distinct keys of the search index that begin with the key and are `shortest` to `longest`
+// characters long: the candidates for suggestions two edits away.
 extern const QString keysOfLengthWithPrefix;
 
 // "%key%", with the key's own "\", "%" and "_" escaped so they match literally.

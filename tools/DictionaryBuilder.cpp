@@ -36,9 +36,9 @@ constexpr double laterSensesWeight = 0.25;
 // English word, to be taken for the word's everyday sense.
 constexpr double comparableWeight = 0.5;
 
-std::size_t sideIndex(Language language)
+std::size_t sideIndex(DictionaryLanguage language)
 {
-    return language == Language::german ? 0 : 1;
+    return language == DictionaryLanguage::german ? 0 : 1;
 }
 
 // Letters, digits and the hyphens and apostrophes inside a word: "half-time" and "o'clock" are
@@ -64,9 +64,10 @@ void forEachWord(QStringView text, Visit&& visit)
     }
 }
 
-Language otherLanguage(Language language)
+DictionaryLanguage otherLanguage(DictionaryLanguage language)
 {
-    return language == Language::german ? Language::english : Language::german;
+    return language == DictionaryLanguage::german ? DictionaryLanguage::english
+                                                  : DictionaryLanguage::german;
 }
 
 qsizetype wordCount(const QString& headword)
@@ -128,10 +129,12 @@ void DictionaryBuilder::addLine(QStringView line)
     for (std::size_t i = 0; i < parsed.senses.size(); ++i) {
         const DingSense& sense = parsed.senses[i];
         const bool isMainSense = i == 0;
-        const std::vector<Translation> german = translations(Language::german, sense.german);
-        const std::vector<Translation> english = translations(Language::english, sense.english);
-        addSide(Language::german, german, english, isMainSense);
-        addSide(Language::english, english, german, isMainSense);
+        const std::vector<Translation> german =
+            translations(DictionaryLanguage::german, sense.german);
+        const std::vector<Translation> english =
+            translations(DictionaryLanguage::english, sense.english);
+        addSide(DictionaryLanguage::german, german, english, isMainSense);
+        addSide(DictionaryLanguage::english, english, german, isMainSense);
     }
 }
 
@@ -140,9 +143,11 @@ void DictionaryBuilder::countWords(QStringView line)
     // The character data of a QString stays where it is when the vector moves the QString.
     const QString& text = m_lowerCasedText.emplace_back(line.toString().toLower());
     const qsizetype separator = text.indexOf(QLatin1StringView("::"));
-    for (const Language language : {Language::german, Language::english}) {
-        const QStringView side = language == Language::german ? QStringView(text).first(separator)
-                                                              : QStringView(text).sliced(separator);
+    for (const DictionaryLanguage language :
+         {DictionaryLanguage::german, DictionaryLanguage::english}) {
+        const QStringView side = language == DictionaryLanguage::german
+                                     ? QStringView(text).first(separator)
+                                     : QStringView(text).sliced(separator);
         QHash<QStringView, int>& uses = m_wordUses[sideIndex(language)];
         qint64& total = m_wordTotals[sideIndex(language)];
         forEachWord(side, [&](QStringView word) {
@@ -153,7 +158,7 @@ void DictionaryBuilder::countWords(QStringView line)
 }
 
 std::vector<DictionaryBuilder::Translation>
-DictionaryBuilder::translations(Language language, const QStringList& synonyms)
+DictionaryBuilder::translations(DictionaryLanguage language, const QStringList& synonyms)
 {
     std::vector<Translation> translations;
     translations.reserve(std::size_t(synonyms.size()));
@@ -165,7 +170,8 @@ DictionaryBuilder::translations(Language language, const QStringList& synonyms)
     return translations;
 }
 
-void DictionaryBuilder::addSide(Language language, const std::vector<Translation>& synonyms,
+void DictionaryBuilder::addSide(DictionaryLanguage language,
+                                const std::vector<Translation>& synonyms,
                                 const std::vector<Translation>& translations, bool isMainSense)
 {
     for (std::size_t headwordPlace = 0; headwordPlace < synonyms.size(); ++headwordPlace) {
@@ -213,7 +219,7 @@ void DictionaryBuilder::addSide(Language language, const std::vector<Translation
     }
 }
 
-double DictionaryBuilder::usesPerMillion(Language language, const QString& headword) const
+double DictionaryBuilder::usesPerMillion(DictionaryLanguage language, const QString& headword) const
 {
     const QHash<QStringView, int>& uses = m_wordUses[sideIndex(language)];
     const QString lowerCased = headword.toLower();
@@ -228,7 +234,7 @@ double DictionaryBuilder::usesPerMillion(Language language, const QString& headw
     return double(rarestUses) * 1e6 / total;
 }
 
-double DictionaryBuilder::commonness(Language language, const QString& headword) const
+double DictionaryBuilder::commonness(DictionaryLanguage language, const QString& headword) const
 {
     const FrequencyTable& table = m_frequencies.of(language);
     double rarest = std::numeric_limits<double>::max();
@@ -239,7 +245,7 @@ double DictionaryBuilder::commonness(Language language, const QString& headword)
     return rarest == std::numeric_limits<double>::max() ? 0 : rarest;
 }
 
-double DictionaryBuilder::score(Language language, const QString& headword,
+double DictionaryBuilder::score(DictionaryLanguage language, const QString& headword,
                                 const Accumulator& accumulator) const
 {
     // How often the word list itself uses a word only stands in for the frequency tables where
@@ -254,7 +260,7 @@ double DictionaryBuilder::score(Language language, const QString& headword,
            extraWordPenalty * double(wordCount(headword) - 1);
 }
 
-double DictionaryBuilder::reciprocity(Language language, const QString& headword,
+double DictionaryBuilder::reciprocity(DictionaryLanguage language, const QString& headword,
                                       const Candidate& candidate) const
 {
     const QHash<QString, Accumulator>& others = m_headwords[sideIndex(otherLanguage(language))];
@@ -279,7 +285,8 @@ double DictionaryBuilder::reciprocity(Language language, const QString& headword
     return total > 0 ? back / total + mainSense : 0;
 }
 
-QStringList DictionaryBuilder::rankedTranslations(Language language, const QString& headword,
+QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
+                                                  const QString& headword,
                                                   const Accumulator& accumulator) const
 {
     struct Ranked {
@@ -299,7 +306,7 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
     // place. Where the noun is the everyday sense, the verb is rarer ("schulen" for school),
     // hardly paired ("betten" for bed) or a special sense with a label ("buch [comp.]", a
     // typeface, for book).
-    if (language == Language::english) {
+    if (language == DictionaryLanguage::english) {
         for (Ranked& word : ranked) {
             Ranked* noun = nullptr;
             for (Ranked& other : ranked) {
@@ -311,8 +318,8 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
             if (noun != nullptr && noun->weight > word.weight &&
                 word.weight >= comparableWeight * noun->weight &&
                 !word.candidate->text.contains(u'[') &&
-                commonness(Language::german, word.candidate->headword) >=
-                    commonness(Language::german, noun->candidate->headword)) {
+                commonness(DictionaryLanguage::german, word.candidate->headword) >=
+                    commonness(DictionaryLanguage::german, noun->candidate->headword)) {
                 std::swap(noun->weight, word.weight);
             }
         }
@@ -333,7 +340,8 @@ QStringList DictionaryBuilder::rankedTranslations(Language language, const QStri
 
 void DictionaryBuilder::weighByFrequency()
 {
-    for (const Language language : {Language::german, Language::english}) {
+    for (const DictionaryLanguage language :
+         {DictionaryLanguage::german, DictionaryLanguage::english}) {
         for (Accumulator& accumulator : m_headwords[sideIndex(language)]) {
             for (Candidate& candidate : accumulator.candidates) {
                 candidate.plainWeight =
@@ -350,7 +358,8 @@ std::vector<DictionaryEntry> DictionaryBuilder::entries()
 {
     weighByFrequency();
     std::vector<DictionaryEntry> entries;
-    for (const Language language : {Language::german, Language::english}) {
+    for (const DictionaryLanguage language :
+         {DictionaryLanguage::german, DictionaryLanguage::english}) {
         const QHash<QString, Accumulator>& headwords = m_headwords[sideIndex(language)];
         const std::size_t first = entries.size();
         for (auto it = headwords.cbegin(); it != headwords.cend(); ++it) {

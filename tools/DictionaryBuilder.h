@@ -12,7 +12,7 @@ namespace vellumora::dictionary {
 
 // One row of the dictionary: a headword of one language with its translations, best first.
 struct DictionaryEntry {
-    Language language = Language::german;
+    DictionaryLanguage language = DictionaryLanguage::german;
     QString headword;
     QString fold; // the headword's search key, exactly as lookups fold what users type
     QStringList translations;
@@ -108,21 +108,23 @@ private:
         double labelWeight = 1; // below 1 when the synonym carries a usage or subject label
     };
 
-    static std::vector<Translation> translations(Language language, const QStringList& synonyms);
-    void addSide(Language language, const std::vector<Translation>& synonyms,
+    static std::vector<Translation> translations(DictionaryLanguage language,
+                                                 const QStringList& synonyms);
+    void addSide(DictionaryLanguage language, const std::vector<Translation>& synonyms,
                  const std::vector<Translation>& translations, bool isMainSense);
     void countWords(QStringView line);
-    [[nodiscard]] double usesPerMillion(Language language, const QString& headword) const;
-    [[nodiscard]] double commonness(Language language, const QString& headword) const;
-    [[nodiscard]] double score(Language language, const QString& headword,
+    [[nodiscard]] double usesPerMillion(DictionaryLanguage language, const QString& headword) const;
+    [[nodiscard]] double commonness(DictionaryLanguage language, const QString& headword) const;
+    [[nodiscard]] double score(DictionaryLanguage language, const QString& headword,
                                const Accumulator& accumulator) const;
     // Sets every candidate's plainWeight, which ranking and reciprocity both read.
     void weighByFrequency();
     // How much `candidate`, looked up the other way, means `headword`: the share of its own
     // weights that points back, plus 1 when its first translation is `headword`.
-    [[nodiscard]] double reciprocity(Language language, const QString& headword,
+    [[nodiscard]] double reciprocity(DictionaryLanguage language, const QString& headword,
                                      const Candidate& candidate) const;
-    [[nodiscard]] QStringList rankedTranslations(Language language, const QString& headword,
+    [[nodiscard]] QStringList rankedTranslations(DictionaryLanguage language,
+                                                 const QString& headword,
                                                  const Accumulator& accumulator) const;
 
     WordFrequencies m_frequencies;

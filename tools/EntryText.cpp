@@ -149,10 +149,10 @@ double labelWeight(QStringView synonym)
     return weight;
 }
 
-std::optional<QString> headwordOf(QStringView synonym, Language language)
+std::optional<QString> headwordOf(QStringView synonym, DictionaryLanguage language)
 {
     QString headword = withoutAnnotations(synonym);
-    if (language == Language::english && headword.startsWith(QLatin1StringView("to "))) {
+    if (language == DictionaryLanguage::english && headword.startsWith(QLatin1StringView("to "))) {
         headword.remove(0, 3);
     }
     if (!hasLetter(headword) || headword.contains(u'/') || isSentenceLike(headword) ||

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "core/DictionaryLanguage.h"
+
 #include <QString>
 #include <QStringView>
 #include <optional>
 
 namespace vellumora::dictionary {
 
-enum class Language { german, english };
-
 // The headword a synonym of the word list is looked up by, as people type it: without its
 // grammatical and usage annotations ({n}, [ugs.], (...), <...>) and abbreviations (/Str./), and
 // for English verbs without the leading "to" ("to walk" is found as "walk"). Nothing when what
 // remains is not a headword a user would type: an example sentence, a phrase of more than
 // `maxHeadwordWords` words, alternatives written with "/" ("er/sie geht"), or no letter at all.
-std::optional<QString> headwordOf(QStringView synonym, Language language);
+std::optional<QString> headwordOf(QStringView synonym, DictionaryLanguage language);
 
 inline constexpr int maxHeadwordWords = 3;
 

@@ -50,9 +50,9 @@ struct WordFrequencies {
     FrequencyTable german;
     FrequencyTable english;
 
-    [[nodiscard]] const FrequencyTable& of(Language language) const
+    [[nodiscard]] const FrequencyTable& of(DictionaryLanguage language) const
     {
-        return language == Language::german ? german : english;
+        return language == DictionaryLanguage::german ? german : english;
     }
 };
 

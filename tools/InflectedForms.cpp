@@ -10,9 +10,9 @@ namespace {
 
 enum class WordClass { other, verb, noun, adjective };
 
-std::size_t sideIndex(Language language)
+std::size_t sideIndex(DictionaryLanguage language)
 {
-    return language == Language::german ? 0 : 1;
+    return language == DictionaryLanguage::german ? 0 : 1;
 }
 
 // The grammatical annotations of a German synonym tell its word class.
@@ -34,20 +34,20 @@ WordClass germanClass(const QStringList& synonyms)
 }
 
 // Words that stand before a conjugated form without being part of it.
-bool isPronounOrAuxiliary(QStringView word, Language language)
+bool isPronounOrAuxiliary(QStringView word, DictionaryLanguage language)
 {
     static const QStringList german = {u"ich"_qs, u"du"_qs,  u"er"_qs,  u"sie"_qs, u"es"_qs,
                                        u"wir"_qs, u"ihr"_qs, u"man"_qs, u"am"_qs};
     static const QStringList english = {u"i"_qs,     u"you"_qs,  u"he"_qs,  u"she"_qs,  u"it"_qs,
                                         u"we"_qs,    u"they"_qs, u"has"_qs, u"have"_qs, u"had"_qs,
                                         u"would"_qs, u"will"_qs, u"is"_qs,  u"was"_qs,  u"were"_qs};
-    return word.contains(u'/') || (language == Language::german ? german : english)
+    return word.contains(u'/') || (language == DictionaryLanguage::german ? german : english)
                                       .contains(word.toString(), Qt::CaseInsensitive);
 }
 
 // The single word a synonym of a later sense gives as a form: "er/sie ist/war gegangen" gives
 // "gegangen", "Häuser {pl}" gives "Häuser". Nothing for phrases and examples.
-std::optional<QString> formOf(const QString& synonym, Language language)
+std::optional<QString> formOf(const QString& synonym, DictionaryLanguage language)
 {
     static const QRegularExpression annotation(
         QStringLiteral(R"(\s*(\{[^}]*\}|\[[^\]]*\]|\([^)]*\)|<[^>]*>))"));
@@ -73,7 +73,7 @@ std::optional<QString> formOf(const QString& synonym, Language language)
 // The forms of one later sense, one for each synonym of the main sense; none when the sense is
 // not such a list.
 std::optional<QStringList> formsOfSense(const QStringList& main, const QStringList& sense,
-                                        Language language)
+                                        DictionaryLanguage language)
 {
     if (sense.size() != main.size()) {
         return std::nullopt;
@@ -126,18 +126,19 @@ void InflectionCollector::addLine(QStringView line)
     }
     const DingSense& main = parsed.senses.front();
     const WordClass wordClass = germanClass(main.german);
-    const auto mainOf = [&main](Language language) -> const QStringList& {
-        return language == Language::german ? main.german : main.english;
+    const auto mainOf = [&main](DictionaryLanguage language) -> const QStringList& {
+        return language == DictionaryLanguage::german ? main.german : main.english;
     };
 
-    for (const Language language : {Language::german, Language::english}) {
+    for (const DictionaryLanguage language :
+         {DictionaryLanguage::german, DictionaryLanguage::english}) {
         const QStringList& synonyms = mainOf(language);
         const bool isVerb =
-            language == Language::german
+            language == DictionaryLanguage::german
                 ? wordClass == WordClass::verb
                 : std::all_of(synonyms.begin(), synonyms.end(),
                               [](const QString& synonym) { return synonym.startsWith(u"to "); });
-        if (language == Language::english && isVerb) {
+        if (language == DictionaryLanguage::english && isVerb) {
             for (const QString& synonym : synonyms) {
                 if (const std::optional<QString> headword = headwordOf(synonym, language)) {
                     for (const QString& form : bracedForms(synonym)) {
@@ -162,7 +163,8 @@ void InflectionCollector::addLine(QStringView line)
                              [](const QString& synonym) { return synonym.contains(u"{pl}"); })) {
                 break;
             }
-            const QStringList& later = language == Language::german ? sense.german : sense.english;
+            const QStringList& later =
+                language == DictionaryLanguage::german ? sense.german : sense.english;
             const std::optional<QStringList> forms = formsOfSense(synonyms, later, language);
             if (!forms) {
                 break;
@@ -176,7 +178,8 @@ void InflectionCollector::addLine(QStringView line)
     }
 }
 
-void InflectionCollector::add(Language language, const QString& headword, const QString& form)
+void InflectionCollector::add(DictionaryLanguage language, const QString& headword,
+                              const QString& form)
 {
     if (form == headword) {
         return;
@@ -187,7 +190,7 @@ void InflectionCollector::add(Language language, const QString& headword, const 
     }
 }
 
-QStringList InflectionCollector::forms(Language language, const QString& headword) const
+QStringList InflectionCollector::forms(DictionaryLanguage language, const QString& headword) const
 {
     return m_forms[sideIndex(language)].value(headword);
 }

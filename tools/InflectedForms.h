@@ -28,10 +28,10 @@ public:
     void addText(QStringView text);
 
     // The forms of `headword`, in the order first seen; empty when it has none.
-    [[nodiscard]] QStringList forms(Language language, const QString& headword) const;
+    [[nodiscard]] QStringList forms(DictionaryLanguage language, const QString& headword) const;
 
 private:
-    void add(Language language, const QString& headword, const QString& form);
+    void add(DictionaryLanguage language, const QString& headword, const QString& form);
 
     std::array<QHash<QString, QStringList>, 2> m_forms;
 };

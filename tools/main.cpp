@@ -11,6 +11,7 @@
 //                            <English frequency table> <Dictionary.sqlite3 to write>
 int main(int argc, char* argv[])
 {
+    using namespace vellumora;
     using namespace vellumora::dictionary;
     if (argc != 5) {
         std::fprintf(stderr,
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
 
     qint64 german = 0;
     for (const DictionaryEntry& entry : entries) {
-        german += entry.language == Language::german ? 1 : 0;
+        german += entry.language == DictionaryLanguage::german ? 1 : 0;
     }
     const LineCounts& lines = builder.lineCounts();
     std::printf("%s: %lld German and %lld English headwords from %lld lines"

@@ -1,5 +1,6 @@
 #include "core/DictionaryStore.h"
 #include "core/SearchKeys.h"
+#include "core/StoreInstrumentation.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WaitForLookup.h"
@@ -67,10 +68,16 @@ struct ObservedStore {
     ObservedStore(const QString& sql, int resultLimit = 50, int threshold = 10)
         : database(sql)
         , statements(std::make_shared<QStringList>())
-        , store(resultLimit, threshold, database.path())
+        , alsoOnStatement(std::make_shared<StatementObserver>())
+        , store(resultLimit, threshold, database.path(),
+                {.statementObserver = [list = statements,
+                                       also = alsoOnStatement](const QString& text) {
+                    list->append(text);
+                    if (*also) {
+                        (*also)(text);
+                    }
+                }})
     {
-        store.setStatementObserver(
-            [list = statements](const QString& text) { list->append(text); });
     }
 
     LookupReply lookup(const QString& query, const CancellationToken& token = {})
@@ -87,6 +94,8 @@ struct ObservedStore {
 
     TestDatabase database;
     std::shared_ptr<QStringList> statements;
+    // Runs on the worker after each statement is recorded; set between lookups.
+    std::shared_ptr<StatementObserver> alsoOnStatement;
     DictionaryStore store;
 };
 
@@ -397,11 +406,7 @@ void DictionaryStoreTest::cancellationSkipsRemainingStatements()
     // Cancelled from the worker while the first statement runs: what it found is kept, the
     // second key and the later tiers are skipped.
     CancellationToken cancelledLate;
-    fixture.store.setStatementObserver(
-        [list = fixture.statements, cancelledLate](const QString& sql) {
-            list->append(sql);
-            cancelledLate.cancel();
-        });
+    *fixture.alsoOnStatement = [cancelledLate](const QString&) { cancelledLate.cancel(); };
     const LookupReply reply = fixture.lookup(QStringLiteral("Mueller"), cancelledLate);
     QCOMPARE(fixture.tiers(), QStringList{"exact"});
     QCOMPARE(headwords(reply), QStringList{"de/Mueller"});

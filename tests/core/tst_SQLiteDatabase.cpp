@@ -1,3 +1,5 @@
+#include "core/DictionaryFile.h"
+#include "core/DictionaryFormat.h"
 #include "core/SQLiteDatabase.h"
 #include "tests/support/TestDatabase.h"
 
@@ -37,6 +39,8 @@ private slots:
     void readsNullsAsEmptyOrAbsent();
     void decodesTextColumns();
     void bindsWholeTextWithEmbeddedNul();
+    void bindsValuesByName_data();
+    void bindsValuesByName();
     void reportsStatementErrorsAndStaysUsable();
     void statementLabel_data();
     void statementLabel();
@@ -148,11 +152,69 @@ void SQLiteDatabaseTest::bindsWholeTextWithEmbeddedNul()
         "WHERE fold = ?1");
 
     const QString withNul = QString("a") + QChar(0) + "b";
-    const auto rows =
-        database.fetchRows(sql, [&](sqlite3_stmt* statement) { bindText(statement, 1, withNul); });
+    const auto rows = database.fetchRows(Statement(sql).bindText(QByteArrayLiteral("?1"), withNul));
     // Cut at the NUL, the key would be "a" and find the other word.
     QCOMPARE(rows.size(), 1u);
     QCOMPARE(rows[0].headword, QStringLiteral("a-nul-b"));
+}
+
+void SQLiteDatabaseTest::bindsValuesByName_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QVariantList>("values");
+    // The headwords found, or the error's description.
+    QTest::addColumn<QStringList>("expected");
+
+    const QString range = QStringLiteral("WHERE fold >= ?1 AND fold < CAST(?1 || X'FF' AS TEXT) "
+                                         "ORDER BY written_rep LIMIT ?2");
+    QTest::newRow("numbered, given out of order")
+        << range << QByteArrayList{"?2", "?1"} << QVariantList{1, u"haus"_qs}
+        << QStringList{"Haus"};
+    QTest::newRow("named") << u"WHERE fold = :key"_qs << QByteArrayList{":key"}
+                           << QVariantList{u"house"_qs} << QStringList{"house"};
+    QTest::newRow("a value the text does not name is left out")
+        << u"WHERE fold = ?1"_qs << QByteArrayList{"?1", "?3"}
+        << QVariantList{u"haus"_qs, u"house"_qs} << QStringList{"Haus"};
+    QTest::newRow("numbers the text skips need no value")
+        << u"WHERE fold = ?3"_qs << QByteArrayList{"?3"} << QVariantList{u"hausboot"_qs}
+        << QStringList{"Hausboot"};
+    QTest::newRow("a parameter without a value fails instead of reading NULL")
+        << range << QByteArrayList{"?1"} << QVariantList{u"haus"_qs}
+        << QStringList{"binding " + label + " failed: no value for ?2"};
+}
+
+void SQLiteDatabaseTest::bindsValuesByName()
+{
+    QFETCH(QString, condition);
+    QFETCH(QByteArrayList, names);
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, expected);
+    const TestDatabase fixture(TestDatabase::lookupTableSql() +
+                               TestDatabase::rowSql("de", "Haus", "house", "haus") +
+                               TestDatabase::rowSql("de", "Hausboot", "houseboat", "hausboot") +
+                               TestDatabase::rowSql("en", "house", "Haus", "house"));
+    const SQLiteDatabase database = open(fixture.path());
+
+    Statement statement(QStringLiteral("SELECT lang, written_rep, trans_list, max_score, "
+                                       "rel_importance FROM lookup ") +
+                        condition);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (values[i].typeId() == QMetaType::Int) {
+            statement.bindInt(names[i], values[i].toInt());
+        } else {
+            statement.bindText(names[i], values[i].toString());
+        }
+    }
+    QStringList found;
+    try {
+        for (const SQLiteDatabase::Row& row : database.fetchRows(statement)) {
+            found.append(row.headword);
+        }
+    } catch (const SQLiteDatabase::QueryError& error) {
+        found.append(error.description());
+    }
+    QCOMPARE(found, expected);
 }
 
 void SQLiteDatabaseTest::reportsStatementErrorsAndStaysUsable()
@@ -236,7 +298,7 @@ void SQLiteDatabaseTest::splitTranslations()
 {
     QFETCH(QString, transList);
     QFETCH(QStringList, expected);
-    QCOMPARE(vellumora::splitTranslations(transList), expected);
+    QCOMPARE(format::splitTranslations(transList), expected);
 }
 
 QTEST_APPLESS_MAIN(SQLiteDatabaseTest)

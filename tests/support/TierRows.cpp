@@ -1,5 +1,7 @@
 #include "tests/support/TierRows.h"
 
+#include "core/TierStatements.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -31,13 +33,13 @@ TierRows tierRows(const SQLiteDatabase& database, const QString& sql, const QStr
                   int limit, const std::optional<QString>& match)
 {
     try {
-        return database.fetchRows(sql, [&](sqlite3_stmt* statement) {
-            bindText(statement, 1, parameter);
-            sqlite3_bind_int(statement, 2, limit);
-            if (match) {
-                bindText(statement, 3, *match);
-            }
-        });
+        Statement statement(sql);
+        statement.bindText(statements::parameter::key, parameter)
+            .bindInt(statements::parameter::rowLimit, limit);
+        if (match) {
+            statement.bindText(statements::parameter::trigrams, *match);
+        }
+        return database.fetchRows(statement);
     } catch (const SQLiteDatabase::QueryError&) {
         return std::nullopt;
     }

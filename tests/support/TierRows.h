@@ -11,8 +11,8 @@ namespace vellumora::test {
 // What a tier statement returned: its rows, or none when it failed.
 using TierRows = std::optional<std::vector<SQLiteDatabase::Row>>;
 
-// Runs one tier statement on `database` with the key (or its pattern) as ?1, `limit` as ?2 and,
-// where given, the trigram query as ?3.
+// Runs one tier statement on `database` with the key (or its pattern), `limit` as the row limit
+// and, where given, the trigram query.
 TierRows tierRows(const SQLiteDatabase& database, const QString& sql, const QString& parameter,
                   int limit, const std::optional<QString>& match = std::nullopt);
 

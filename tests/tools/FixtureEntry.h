@@ -8,7 +8,7 @@
 namespace vellumora::test {
 
 // A headword of a test dictionary with `score` and `forms`, translated by itself with a mark.
-[[nodiscard]] inline dictionary::DictionaryEntry fixtureEntry(dictionary::Language language,
+[[nodiscard]] inline dictionary::DictionaryEntry fixtureEntry(DictionaryLanguage language,
                                                               const QString& headword, double score,
                                                               const QStringList& forms = {})
 {

@@ -1,5 +1,6 @@
 #include "core/DictionaryStore.h"
 #include "core/SearchKeys.h"
+#include "core/StoreInstrumentation.h"
 #include "core/TranslationText.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/WaitForLookup.h"
@@ -301,9 +302,11 @@ void DefaultDictionaryTest::initTestCase()
 {
     const QString path = QStringLiteral(VELLUMORA_DEFAULT_DICTIONARY);
     QVERIFY2(QFileInfo(path).isFile(), qPrintable(path + QStringLiteral(" was not built")));
-    m_store = std::make_unique<DictionaryStore>(50, 10, path);
-    m_store->setStatementObserver(
-        [statements = m_statements](const QString& sql) { statements->append(sql); });
+    m_store = std::make_unique<DictionaryStore>(
+        50, 10, path,
+        StoreInstrumentation{.statementObserver = [statements = m_statements](const QString& sql) {
+            statements->append(sql);
+        }});
 }
 
 LookupReply DefaultDictionaryTest::lookup(const QString& query)

@@ -10,13 +10,13 @@
 using namespace vellumora;
 using namespace vellumora::dictionary;
 
-Q_DECLARE_METATYPE(vellumora::dictionary::Language)
+Q_DECLARE_METATYPE(vellumora::DictionaryLanguage)
 Q_DECLARE_METATYPE(vellumora::dictionary::LineKind)
 
 namespace {
 
-const DictionaryEntry* findEntry(const std::vector<DictionaryEntry>& entries, Language language,
-                                 const QString& headword)
+const DictionaryEntry* findEntry(const std::vector<DictionaryEntry>& entries,
+                                 DictionaryLanguage language, const QString& headword)
 {
     for (const DictionaryEntry& entry : entries) {
         if (entry.language == language && entry.headword == headword) {
@@ -56,7 +56,7 @@ std::vector<DictionaryEntry> convert(const QString& excerpt, const QStringList& 
     return builder.entries();
 }
 
-QStringList headwordsOf(const std::vector<DictionaryEntry>& entries, Language language)
+QStringList headwordsOf(const std::vector<DictionaryEntry>& entries, DictionaryLanguage language)
 {
     QStringList headwords;
     for (const DictionaryEntry& entry : entries) {
@@ -95,11 +95,11 @@ private slots:
 void DingConversionTest::headword_data()
 {
     QTest::addColumn<QString>("synonym");
-    QTest::addColumn<Language>("language");
+    QTest::addColumn<DictionaryLanguage>("language");
     QTest::addColumn<std::optional<QString>>("expected");
 
-    const auto de = Language::german;
-    const auto en = Language::english;
+    const auto de = DictionaryLanguage::german;
+    const auto en = DictionaryLanguage::english;
     const auto none = std::optional<QString>();
     QTest::newRow("gender") << "Haus {n}" << de << std::optional(u"Haus"_qs);
     QTest::newRow("usage and region")
@@ -140,7 +140,7 @@ void DingConversionTest::headword_data()
 void DingConversionTest::headword()
 {
     QFETCH(QString, synonym);
-    QFETCH(Language, language);
+    QFETCH(DictionaryLanguage, language);
     QFETCH(std::optional<QString>, expected);
 
     QCOMPARE(headwordOf(synonym, language), expected);
@@ -227,7 +227,7 @@ void DingConversionTest::malformedLinesAreCountedAndSkipped()
     QCOMPARE(counts.unequalSenses, qint64(1));
     QCOMPARE(counts.emptySide, qint64(1));
     QCOMPARE(counts.malformed(), qint64(4));
-    QCOMPARE(headwordsOf(builder.entries(), Language::german),
+    QCOMPARE(headwordsOf(builder.entries(), DictionaryLanguage::german),
              (QStringList{u"Baum"_qs, u"Haus"_qs}));
 }
 
@@ -250,10 +250,10 @@ void DingConversionTest::translationsMergeAcrossLinesMainSenseFirst()
                                  "Haus {n} [astrol.] :: house\n"
                                  "Gebäude {n}; Haus {n} :: building; house\n"_qs);
 
-    const DictionaryEntry* haus = findEntry(entries, Language::german, u"Haus"_qs);
+    const DictionaryEntry* haus = findEntry(entries, DictionaryLanguage::german, u"Haus"_qs);
     QVERIFY(haus != nullptr);
     QCOMPARE(haus->translations, (QStringList{u"house"_qs, u"home"_qs, u"building"_qs}));
-    const DictionaryEntry* house = findEntry(entries, Language::english, u"house"_qs);
+    const DictionaryEntry* house = findEntry(entries, DictionaryLanguage::english, u"house"_qs);
     QVERIFY(house != nullptr);
     QCOMPARE(house->translations.front(), u"Haus {n}"_qs);
     QCOMPARE(house->translations.count(u"Haus {n}"_qs), 1);
@@ -264,12 +264,12 @@ void DingConversionTest::englishVerbsMergeWithNounsUnderTheBareVerb()
     const auto entries = convert(u"gehen; laufen {vi} :: to walk\n"
                                  "Spaziergang {m} :: walk\n"_qs);
 
-    QVERIFY(findEntry(entries, Language::english, u"to walk"_qs) == nullptr);
-    const DictionaryEntry* walk = findEntry(entries, Language::english, u"walk"_qs);
+    QVERIFY(findEntry(entries, DictionaryLanguage::english, u"to walk"_qs) == nullptr);
+    const DictionaryEntry* walk = findEntry(entries, DictionaryLanguage::english, u"walk"_qs);
     QVERIFY(walk != nullptr);
     QCOMPARE(walk->translations,
              (QStringList{u"gehen"_qs, u"Spaziergang {m}"_qs, u"laufen {vi}"_qs}));
-    const DictionaryEntry* gehen = findEntry(entries, Language::german, u"gehen"_qs);
+    const DictionaryEntry* gehen = findEntry(entries, DictionaryLanguage::german, u"gehen"_qs);
     QVERIFY(gehen != nullptr);
     QCOMPARE(gehen->translations, QStringList{u"to walk"_qs});
 }
@@ -280,15 +280,17 @@ void DingConversionTest::laterSensesMakeNoHeadwordsButAddTranslations()
                                  "house | houses | to build a house | I am at home.\n"
                                  "Heim {n} :: home\n"_qs);
 
-    QCOMPARE(headwordsOf(entries, Language::german), (QStringList{u"Haus"_qs, u"Heim"_qs}));
-    QCOMPARE(headwordsOf(entries, Language::english), (QStringList{u"home"_qs, u"house"_qs}));
+    QCOMPARE(headwordsOf(entries, DictionaryLanguage::german),
+             (QStringList{u"Haus"_qs, u"Heim"_qs}));
+    QCOMPARE(headwordsOf(entries, DictionaryLanguage::english),
+             (QStringList{u"home"_qs, u"house"_qs}));
 }
 
 void DingConversionTest::translationsAreCapped()
 {
     const auto entries = convert(u"Bank {f} :: bench; bank; pew; settle\n"_qs, 3);
 
-    const DictionaryEntry* bank = findEntry(entries, Language::german, u"Bank"_qs);
+    const DictionaryEntry* bank = findEntry(entries, DictionaryLanguage::german, u"Bank"_qs);
     QVERIFY(bank != nullptr);
     QCOMPARE(bank->translations, (QStringList{u"bench"_qs, u"bank"_qs, u"pew"_qs}));
 }
@@ -302,9 +304,9 @@ void DingConversionTest::everydayWordsOutscoreRareOnes()
                 "Handschrift {f} | von Hand geschrieben :: handwriting | handwritten\n"
                 "Habilitationsschrift {f} :: habilitation thesis\n"_qs);
 
-    const DictionaryEntry* hand = findEntry(entries, Language::german, u"Hand"_qs);
+    const DictionaryEntry* hand = findEntry(entries, DictionaryLanguage::german, u"Hand"_qs);
     const DictionaryEntry* thesis =
-        findEntry(entries, Language::german, u"Habilitationsschrift"_qs);
+        findEntry(entries, DictionaryLanguage::german, u"Habilitationsschrift"_qs);
     QVERIFY(hand != nullptr && thesis != nullptr);
     QVERIFY(hand->score > thesis->score);
     QCOMPARE(hand->relImportance, 1.0);
@@ -319,12 +321,12 @@ void DingConversionTest::translationRanking_data()
     QTest::addColumn<QString>("excerpt");
     QTest::addColumn<QStringList>("germanWords");
     QTest::addColumn<QStringList>("englishWords");
-    QTest::addColumn<Language>("language");
+    QTest::addColumn<DictionaryLanguage>("language");
     QTest::addColumn<QString>("headword");
     QTest::addColumn<QStringList>("expected");
 
-    const auto de = Language::german;
-    const auto en = Language::english;
+    const auto de = DictionaryLanguage::german;
+    const auto en = DictionaryLanguage::english;
     const QStringList none;
     QTest::newRow("colloquial after plain")
         << u"machen :: to fix [coll.]; to do\n"_qs << none << none << de << u"machen"_qs
@@ -395,7 +397,7 @@ void DingConversionTest::translationRanking()
     QFETCH(QString, excerpt);
     QFETCH(QStringList, germanWords);
     QFETCH(QStringList, englishWords);
-    QFETCH(Language, language);
+    QFETCH(DictionaryLanguage, language);
     QFETCH(QString, headword);
     QFETCH(QStringList, expected);
 
@@ -415,13 +417,16 @@ void DingConversionTest::scoresFollowFrequencyAcrossLanguages()
                 "Geschenk {n} :: gift\n"_qs,
                 {u"tag"_qs, u"geschenk"_qs}, {u"day"_qs, u"gift"_qs, u"poison"_qs});
 
-    const auto score = [&entries](Language language, const QString& headword) {
+    const auto score = [&entries](DictionaryLanguage language, const QString& headword) {
         const DictionaryEntry* entry = findEntry(entries, language, headword);
         return entry != nullptr ? entry->score : std::numeric_limits<double>::quiet_NaN();
     };
-    QVERIFY(score(Language::german, u"Tag"_qs) > score(Language::english, u"tag"_qs));
-    QVERIFY(score(Language::english, u"gift"_qs) > score(Language::german, u"Gift"_qs));
-    QVERIFY(score(Language::german, u"Tag"_qs) > score(Language::german, u"Etikett"_qs));
+    QVERIFY(score(DictionaryLanguage::german, u"Tag"_qs) >
+            score(DictionaryLanguage::english, u"tag"_qs));
+    QVERIFY(score(DictionaryLanguage::english, u"gift"_qs) >
+            score(DictionaryLanguage::german, u"Gift"_qs));
+    QVERIFY(score(DictionaryLanguage::german, u"Tag"_qs) >
+            score(DictionaryLanguage::german, u"Etikett"_qs));
 }
 
 void DingConversionTest::entriesCarryTheirSearchKeyInKeyOrder()

@@ -1,5 +1,6 @@
 #include "core/DictionaryStore.h"
 #include "core/SearchKeys.h"
+#include "core/StoreInstrumentation.h"
 #include "core/TierStatements.h"
 #include "tests/support/WaitForLookup.h"
 #include "tests/tools/FixtureEntry.h"
@@ -19,17 +20,17 @@ namespace {
 std::vector<DictionaryEntry> fixtureEntries()
 {
     return {
-        test::fixtureEntry(Language::german, u"sein"_qs, 9, {u"war"_qs, u"ist"_qs}),
-        test::fixtureEntry(Language::english, u"war"_qs, 7),
-        test::fixtureEntry(Language::german, u"wahren"_qs, 3, {u"war"_qs}),
-        test::fixtureEntry(Language::german, u"gehen"_qs, 8,
+        test::fixtureEntry(DictionaryLanguage::german, u"sein"_qs, 9, {u"war"_qs, u"ist"_qs}),
+        test::fixtureEntry(DictionaryLanguage::english, u"war"_qs, 7),
+        test::fixtureEntry(DictionaryLanguage::german, u"wahren"_qs, 3, {u"war"_qs}),
+        test::fixtureEntry(DictionaryLanguage::german, u"gehen"_qs, 8,
                            {u"gehend"_qs, u"geht"_qs, u"gehst"_qs, u"gegangen"_qs, u"ging"_qs}),
-        test::fixtureEntry(Language::german, u"Gehege"_qs, 4),
-        test::fixtureEntry(Language::german, u"geheim"_qs, 5),
-        test::fixtureEntry(Language::german, u"100%ig"_qs, 2, {u"100%igen"_qs}),
-        test::fixtureEntry(Language::english, u"friend"_qs, 6),
-        test::fixtureEntry(Language::german, u"Freund"_qs, 7),
-        test::fixtureEntry(Language::english, u"accommodation"_qs, 3),
+        test::fixtureEntry(DictionaryLanguage::german, u"Gehege"_qs, 4),
+        test::fixtureEntry(DictionaryLanguage::german, u"geheim"_qs, 5),
+        test::fixtureEntry(DictionaryLanguage::german, u"100%ig"_qs, 2, {u"100%igen"_qs}),
+        test::fixtureEntry(DictionaryLanguage::english, u"friend"_qs, 6),
+        test::fixtureEntry(DictionaryLanguage::german, u"Freund"_qs, 7),
+        test::fixtureEntry(DictionaryLanguage::english, u"accommodation"_qs, 3),
     };
 }
 
@@ -74,10 +75,11 @@ void FormsAndSuggestionsTest::initTestCase()
 
 LookupReply FormsAndSuggestionsTest::lookup(const QString& query, int resultLimit)
 {
-    DictionaryStore store(resultLimit, 10, m_path);
+    DictionaryStore store(resultLimit, 10, m_path,
+                          {.statementObserver = [statements = m_statements](const QString& sql) {
+                              statements->append(sql);
+                          }});
     m_statements->clear();
-    store.setStatementObserver(
-        [statements = m_statements](const QString& sql) { statements->append(sql); });
     const std::optional<LookupReply> reply = test::waitForLookup(store, query);
     if (!reply) {
         qFatal("lookup of '%s' did not answer", qPrintable(query));

@@ -1,5 +1,7 @@
+#include "core/DictionaryFile.h"
 #include "core/DictionaryStore.h"
 #include "core/SearchKeys.h"
+#include "core/StoreInstrumentation.h"
 #include "core/TierStatements.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LookupResults.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace vellumora;
 using namespace vellumora::dictionary;
@@ -33,18 +36,18 @@ std::vector<DictionaryEntry> fixtureEntries()
         u"\U0001D538lpha"_qs, u"ab"_qs,           u"abc"_qs,          u"x"_qs,
     };
     for (qsizetype i = 0; i < odd.size(); ++i) {
-        entries.push_back(test::fixtureEntry(Language::german, odd[i], double(i % 5)));
+        entries.push_back(test::fixtureEntry(DictionaryLanguage::german, odd[i], double(i % 5)));
     }
     // Tied on score and headword, in both languages.
-    entries.push_back(test::fixtureEntry(Language::german, u"Tag"_qs, 3));
-    entries.push_back(test::fixtureEntry(Language::english, u"tag"_qs, 3));
-    entries.push_back(test::fixtureEntry(Language::english, u"Tag"_qs, 3));
+    entries.push_back(test::fixtureEntry(DictionaryLanguage::german, u"Tag"_qs, 3));
+    entries.push_back(test::fixtureEntry(DictionaryLanguage::english, u"tag"_qs, 3));
+    entries.push_back(test::fixtureEntry(DictionaryLanguage::english, u"Tag"_qs, 3));
     // Enough keys beginning with "pre" for the store to read that prefix in score order (2,500).
     // Scores out of key order, some shared, so that score order and key order disagree; the
     // capitals make headword order and key order disagree among equal scores.
     for (int i = 0; i < 4200; ++i) {
         entries.push_back(test::fixtureEntry(
-            i % 2 == 0 ? Language::german : Language::english,
+            i % 2 == 0 ? DictionaryLanguage::german : DictionaryLanguage::english,
             QString::fromLatin1(i % 3 == 0 ? "Pre%1" : "pre%1").arg(i, 4, 10, QLatin1Char('0')),
             double((i * 7919) % 601) / 10.0));
     }
@@ -146,10 +149,11 @@ void SearchIndexTest::storeReadsThroughTheIndex()
     QFETCH(QString, query);
     QFETCH(QString, expectedStatement);
     const test::LogCapture log;
-    DictionaryStore plain(limit, 10, m_path, DictionaryStore::SearchIndexUse::never);
-    DictionaryStore indexed(limit, 10, m_path);
+    DictionaryStore plain(limit, 10, m_path,
+                          {.searchIndexUse = SearchIndexUse::never, .statementObserver = {}});
     const auto ran = std::make_shared<QStringList>();
-    indexed.setStatementObserver([ran](const QString& sql) { ran->append(sql); });
+    DictionaryStore indexed(limit, 10, m_path,
+                            {.statementObserver = [ran](const QString& sql) { ran->append(sql); }});
 
     const std::optional<LookupReply> expected = test::waitForLookup(plain, query);
     const std::optional<LookupReply> actual = test::waitForLookup(indexed, query);
@@ -172,10 +176,11 @@ void SearchIndexTest::damagedIndexIsLoggedOnceAndLeftAlone()
                  SQLITE_OK);
     }
     const test::LogCapture log;
-    DictionaryStore plain(limit, 10, m_path, DictionaryStore::SearchIndexUse::never);
-    DictionaryStore store(limit, 10, damaged);
+    DictionaryStore plain(limit, 10, m_path,
+                          {.searchIndexUse = SearchIndexUse::never, .statementObserver = {}});
     const auto ran = std::make_shared<QStringList>();
-    store.setStatementObserver([ran](const QString& sql) { ran->append(sql); });
+    DictionaryStore store(limit, 10, damaged,
+                          {.statementObserver = [ran](const QString& sql) { ran->append(sql); }});
 
     const std::optional<LookupReply> first = test::waitForLookup(store, u"e12"_qs);
     const std::optional<LookupReply> expected = test::waitForLookup(plain, u"e12"_qs);

@@ -1,4 +1,5 @@
 #include "bench/QueryMix.h"
+#include "core/DictionaryFile.h"
 #include "core/SearchKeys.h"
 #include "core/TierStatements.h"
 #include "tests/support/TierRows.h"
