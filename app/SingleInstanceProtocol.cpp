@@ -2,6 +2,7 @@
 
 #include "lookup/SelectionRule.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringDecoder>
 #include <algorithm>
@@ -95,14 +96,16 @@ qsizetype requestSizeLimit(QByteArrayView received)
 QString lookupTextProblem(const QString& text)
 {
     if (text.toUtf8().size() > maximumLookupTextSize) {
-        return QStringLiteral("the text to look up is longer than %1 bytes")
+        return QCoreApplication::translate("CommandLine",
+                                           "the text to look up is longer than %1 bytes")
             .arg(maximumLookupTextSize);
     }
     if (text.contains(QChar::ReplacementCharacter)) {
-        return QStringLiteral("the text to look up is not valid UTF-8");
+        return QCoreApplication::translate("CommandLine", "the text to look up is not valid UTF-8");
     }
     if (containsControlCharacter(text)) {
-        return QStringLiteral("the text to look up holds a control character");
+        return QCoreApplication::translate("CommandLine",
+                                           "the text to look up holds a control character");
     }
     return {};
 }

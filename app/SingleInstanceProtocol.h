@@ -52,8 +52,8 @@ inline constexpr qsizetype maximumLookupRequestSize =
 // maximumLookupRequestSize for a lookup of a text.
 [[nodiscard]] qsizetype requestSizeLimit(QByteArrayView received);
 
-// Why `text` cannot be looked up at another's request, as a sentence fragment ("the text to look
-// up is longer than …"); empty when it can: at most maximumLookupTextSize bytes of UTF-8, with
+// Why `text` cannot be looked up at another's request, as a sentence fragment in the user's
+// language for the command line ("the text to look up is longer than …"); empty when it can: at most maximumLookupTextSize bytes of UTF-8, with
 // no control character other than white space, and no U+FFFD, which stands for bytes that were
 // no UTF-8.
 [[nodiscard]] QString lookupTextProblem(const QString& text);

@@ -84,14 +84,6 @@ ForwardingTexts forwardingTexts(vellumora::CommandLineAction action)
                 : QStringLiteral("Vellumora could not %1").arg(requested)};
 }
 
-// Logs and prints why this start cannot do what it was asked; the exit status for that.
-int reportFailure(const QString& failure, const QString& reason)
-{
-    logger.error("%s: %s.", failure, reason);
-    std::fprintf(stderr, "%s: %s.\n", qPrintable(failure), qPrintable(reason));
-    return 1;
-}
-
 // Prints the text `compose` makes in the user's language, for a start that ends before the
 // application object that the translations otherwise wait for; returns `status`.
 int printTranslated(int& argc, char** argv, std::FILE* stream,
@@ -101,6 +93,43 @@ int printTranslated(int& argc, char** argv, std::FILE* stream,
     const vellumora::Translations translations;
     std::fputs(qPrintable(compose()), stream);
     return status;
+}
+
+// The sentence of ForwardingTexts::failed in the user's language, for standard error; the log
+// keeps the English one.
+QString failureForPerson(vellumora::CommandLineAction action)
+{
+    using vellumora::single_instance::Command;
+    if (action == vellumora::CommandLineAction::start) {
+        return QCoreApplication::translate("Application", "Vellumora did not start");
+    }
+    switch (commandFor(action)) {
+    case Command::show:
+        return QCoreApplication::translate("Application",
+                                           "Vellumora could not show the lookup panel");
+    case Command::toggle:
+        return QCoreApplication::translate("Application",
+                                           "Vellumora could not show or hide the lookup panel");
+    case Command::settings:
+        return QCoreApplication::translate("Application", "Vellumora could not open the settings");
+    case Command::lookup:
+        return QCoreApplication::translate("Application", "Vellumora could not look a text up");
+    case Command::quit: break;
+    }
+    return QCoreApplication::translate("Application", "Vellumora could not be asked to quit");
+}
+
+// Logs and prints why this start cannot do what it was asked; the exit status for that.
+int reportFailure(int& argc, char** argv, vellumora::CommandLineAction action,
+                  const QString& reason)
+{
+    logger.error("%s: %s.", forwardingTexts(action).failed, reason);
+    return printTranslated(
+        argc, argv, stderr,
+        [action, &reason] {
+            return QStringLiteral("%1: %2.\n").arg(failureForPerson(action), reason);
+        },
+        1);
 }
 
 // Carries out what another start asked of this instance.
@@ -187,11 +216,11 @@ int main(int argc, char** argv)
             },
             0);
     case vellumora::single_instance::ClaimOutcome::failed:
-        return reportFailure(texts.failed, instance.reason);
+        return reportFailure(argc, argv, commandLine.action, instance.reason);
     case vellumora::single_instance::ClaimOutcome::standalone:
         // Without the socket no running instance can be reached, nor told to quit.
         if (request.command == vellumora::single_instance::Command::quit) {
-            return reportFailure(texts.failed, instance.reason);
+            return reportFailure(argc, argv, commandLine.action, instance.reason);
         }
         break;
     case vellumora::single_instance::ClaimOutcome::vacant:

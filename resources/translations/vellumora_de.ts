@@ -14,6 +14,38 @@
         <translation>Vellumora läuft nicht; es gibt nichts zu beenden.
 </translation>
     </message>
+    <message>
+        <source>Vellumora did not start</source>
+        <translation>Vellumora ist nicht gestartet</translation>
+    </message>
+    <message>
+        <source>Vellumora could not show the lookup panel</source>
+        <translation>Vellumora konnte das Nachschlagefenster nicht zeigen</translation>
+    </message>
+    <message>
+        <source>Vellumora could not show or hide the lookup panel</source>
+        <translation>Vellumora konnte das Nachschlagefenster weder zeigen noch verbergen</translation>
+    </message>
+    <message>
+        <source>Vellumora could not open the settings</source>
+        <translation>Vellumora konnte die Einstellungen nicht öffnen</translation>
+    </message>
+    <message>
+        <source>Vellumora could not look a text up</source>
+        <translation>Vellumora konnte den Text nicht nachschlagen</translation>
+    </message>
+    <message>
+        <source>Vellumora could not be asked to quit</source>
+        <translation>Vellumora ließ sich nicht zum Beenden auffordern</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationInfo</name>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation</comment>
+        <translation>de</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -93,6 +125,18 @@ Programm belegen würde.
 mit 0, wenn Einträge gefunden wurden, mit 1, wenn keine gefunden wurden, mit 2 bei
 einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
 </translation>
+    </message>
+    <message>
+        <source>the text to look up is longer than %1 bytes</source>
+        <translation>der nachzuschlagende Text ist länger als %1 Byte</translation>
+    </message>
+    <message>
+        <source>the text to look up is not valid UTF-8</source>
+        <translation>der nachzuschlagende Text ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>the text to look up holds a control character</source>
+        <translation>der nachzuschlagende Text enthält ein Steuerzeichen</translation>
     </message>
 </context>
 <context>

@@ -284,6 +284,19 @@ void AboutViewTest::buildsInformationFileIsRead()
 
     QCOMPARE(info.version, QStringLiteral(VELLUMORA_VERSION));
     QVERIFY(info.programLicense.text.contains(QStringLiteral("GNU General Public License")));
+
+    // In German where the file gives German, the rest as it is; English for any other language.
+    file.seek(0);
+    const QByteArray json = file.readAll();
+    const ApplicationInfo german = ApplicationInfo::fromJson(json, QStringLiteral("de"));
+    QVERIFY(german.dictionaryCredit.text.startsWith(QStringLiteral("Die Wörterbuchdaten")));
+    QCOMPARE(german.dictionaryCredit.licenseName,
+             QStringLiteral("GNU General Public License, Version 2 oder neuer"));
+    QCOMPARE(german.dictionaryCredit.providerName, info.dictionaryCredit.providerName);
+    QVERIFY(german.frequencyCredit.text.startsWith(QStringLiteral("Die Ergebnisse")));
+    QVERIFY(german.programLicense.text.startsWith(QStringLiteral("Vellumora ist freie Software")));
+    QCOMPARE(ApplicationInfo::fromJson(json, QStringLiteral("fr")).dictionaryCredit.text,
+             info.dictionaryCredit.text);
     QCOMPARE(info.programLicense.licenseUrl, QUrl("https://www.gnu.org/licenses/gpl-3.0.html"));
     QVERIFY(!info.dictionaryCredit.text.isEmpty());
     QVERIFY(!info.dictionaryCredit.licenseName.isEmpty());

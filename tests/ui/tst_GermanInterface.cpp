@@ -97,6 +97,11 @@ void GermanInterfaceTest::settingsAndPanelTexts()
 
     const panel::GearButton gear;
     QCOMPARE(gear.toolTip(), QStringLiteral("Einstellungen (Strg-Komma)"));
+
+    // The credits of the About section follow the interface's language.
+    QCOMPARE(QCoreApplication::translate("ApplicationInfo", "en",
+                                         "The code of the language of this translation"),
+             QStringLiteral("de"));
 }
 
 int main(int argc, char** argv)

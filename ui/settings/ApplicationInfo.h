@@ -29,7 +29,10 @@ struct ApplicationInfo {
     DictionaryCredit frequencyCredit;
 
     // Reads the file's JSON text; what is not JSON, or not of the expected types, is absent.
-    [[nodiscard]] static ApplicationInfo fromJson(const QByteArray& json);
+    // The credits' texts and licence names are taken in `language` ("de") where the file gives
+    // them in it ("text[de]"), else in English.
+    [[nodiscard]] static ApplicationInfo fromJson(const QByteArray& json,
+                                                  const QString& language = QStringLiteral("en"));
     // Reads "Info.json" from the application's resources; empty when there is none. Needs the
     // application object.
     [[nodiscard]] static ApplicationInfo load();
