@@ -43,6 +43,7 @@ private slots:
     void toggleShowsPanelWithFocus();
     void returnCopiesForOtherApplications();
     void selectionIsLookedUpWhenThePanelOpens();
+    void ownSelectionIsNotTaken();
     void selectionOwnerHoldsUpNothing_data();
     void selectionOwnerHoldsUpNothing();
     void escapeAndSecondToggleHide_data();
@@ -307,6 +308,46 @@ void ApplicationWaylandTest::selectionIsLookedUpWhenThePanelOpens()
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
     QVERIFY2(pressReturnUntilCopied(wanted), qPrintable(applicationLog()));
+}
+
+void ApplicationWaylandTest::ownSelectionIsNotTaken()
+{
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+    DictionaryStore store(50, 10, dictionaryPath);
+    const auto firstTranslation = [&store](const QString& query) {
+        const std::optional<LookupReply> reply = test::waitForLookup(store, query);
+        return reply && !reply->results.isEmpty() &&
+                       !reply->results.constFirst().translations.isEmpty()
+                   ? plainTranslation(reply->results.constFirst().translations.constFirst())
+                   : QString();
+    };
+    const QString typedAlone = firstTranslation(QStringLiteral("tür"));
+    const QString typedAfterOwn = firstTranslation(QStringLiteral("Haustür"));
+    QVERIFY(!typedAlone.isEmpty() && !typedAfterOwn.isEmpty() && typedAlone != typedAfterOwn);
+    QVERIFY(launch());
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    type({QStringLiteral("Haus")});
+    // Selected with the keyboard in the search field: the field makes it the primary selection.
+    type({QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
+          QStringLiteral("Home"), QStringLiteral("-m"), QStringLiteral("shift")});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_sway
+            ->run(QStringLiteral("wl-paste"),
+                  {QStringLiteral("--primary"), QStringLiteral("--no-newline")})
+            .output,
+        QByteArray("Haus"), arrivalTimeoutMilliseconds);
+    type({QStringLiteral("-k"), QStringLiteral("Escape")});
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+
+    // Offered again at the next showing, it is ours and not taken: what is typed after the end
+    // of the field stands alone.
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    type({QStringLiteral("-k"), QStringLiteral("End"), QStringLiteral("tür")});
+    QVERIFY2(pressReturnUntilCopied(typedAlone), qPrintable(applicationLog()));
 }
 
 void ApplicationWaylandTest::selectionOwnerHoldsUpNothing_data()
