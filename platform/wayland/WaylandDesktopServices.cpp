@@ -26,8 +26,9 @@ DesktopServices makeDesktopServices(QDBusConnection bus)
                                                         "Show or hide the Vellumora lookup panel"),
                         });
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
-    // Read without the toolkit, which would wait on the main thread for a slow owner; the
-    // toolkit's reading remains for a compositor without the protocol, which offers none anyway.
+    // Read without the toolkit, which would wait on the main thread for a slow owner. The
+    // toolkit's reading only where ours cannot be had: a compositor without the protocol, which
+    // then offers the toolkit no selection either, or a connection that fails.
     if (auto selection = PrimarySelectionSource::create()) {
         services.selection = std::move(selection);
     } else {
