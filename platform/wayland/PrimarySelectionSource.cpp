@@ -77,17 +77,18 @@ struct Globals {
 };
 
 struct Announced {
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> seat; // name, version
-    std::optional<std::uint32_t> manager;                        // name
+    // The globals' names.
+    std::optional<std::uint32_t> seat;
+    std::optional<std::uint32_t> manager;
 };
 
 void announceGlobal(void* data, wl_registry* /*registry*/, std::uint32_t name,
-                    const char* interface, std::uint32_t version)
+                    const char* interface, std::uint32_t /*version*/)
 {
     auto& announced = *static_cast<Announced*>(data);
     // The first seat is the one the toolkit takes for its own.
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !announced.seat) {
-        announced.seat = {name, version};
+        announced.seat = name;
     } else if (std::strcmp(interface, zwp_primary_selection_device_manager_v1_interface.name) ==
                0) {
         announced.manager = name;
@@ -119,7 +120,7 @@ std::optional<Globals> bindGlobals(wl_display* display)
     // Version 1 of each: the seat only names the seat, and its events go unheard.
     Globals globals{
         SeatProxy(static_cast<wl_seat*>(
-            wl_registry_bind(registry.get(), announced.seat->first, &wl_seat_interface, 1))),
+            wl_registry_bind(registry.get(), *announced.seat, &wl_seat_interface, 1))),
         ManagerProxy(static_cast<zwp_primary_selection_device_manager_v1*>(
             wl_registry_bind(registry.get(), *announced.manager,
                              &zwp_primary_selection_device_manager_v1_interface, 1))),
