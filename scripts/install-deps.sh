@@ -10,6 +10,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     # libraries
     qt6-base-dev libsqlite3-dev libx11-dev libxi-dev
+    # the Wayland primary selection on the toolkit's own connection: its platform interface, and
+    # the protocol's client code made at build time
+    qt6-base-private-dev libwayland-dev wayland-protocols
     # the interface's translations: Qt's translation tools, and the toolkit's own German texts
     qt6-l10n-tools qt6-translations-l10n
     # drawing the application's SVG icon in the status area

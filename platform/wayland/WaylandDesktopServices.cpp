@@ -4,6 +4,7 @@
 #include "platform/desktop/ClipboardPasteboard.h"
 #include "platform/desktop/ClipboardSelectionSource.h"
 #include "platform/wayland/PortalHotKeyPlatform.h"
+#include "platform/wayland/PrimarySelectionSource.h"
 #include "platform/wayland/TokenActivation.h"
 #include "vellumora/BuildInfo.h"
 
@@ -25,7 +26,14 @@ DesktopServices makeDesktopServices(QDBusConnection bus)
                                                         "Show or hide the Vellumora lookup panel"),
                         });
     services.pasteboard = std::make_unique<ClipboardPasteboard>();
-    services.selection = std::make_unique<ClipboardSelectionSource>();
+    // Read without the toolkit, which would wait on the main thread for a slow owner. The
+    // toolkit's reading only where ours cannot be had: a compositor without the protocol, which
+    // then offers the toolkit no selection either, or a connection that fails.
+    if (auto selection = PrimarySelectionSource::create()) {
+        services.selection = std::move(selection);
+    } else {
+        services.selection = std::make_unique<ClipboardSelectionSource>();
+    }
     services.clickAwayMonitor = std::make_unique<ActivationLossMonitor>();
     services.windowActivation = std::make_unique<TokenWindowActivation>();
     // A Wayland launcher needs no answer; the token of its start goes to the window it brings up.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSize>
 #include <QTest>
 #include <csignal>
@@ -42,6 +43,9 @@ private slots:
     void toggleShowsPanelWithFocus();
     void returnCopiesForOtherApplications();
     void selectionIsLookedUpWhenThePanelOpens();
+    void ownSelectionIsNotTaken();
+    void selectionOwnerHoldsUpNothing_data();
+    void selectionOwnerHoldsUpNothing();
     void escapeAndSecondToggleHide_data();
     void escapeAndSecondToggleHide();
     void focusElsewhereHides();
@@ -304,6 +308,102 @@ void ApplicationWaylandTest::selectionIsLookedUpWhenThePanelOpens()
     toggle();
     QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
     QVERIFY2(pressReturnUntilCopied(wanted), qPrintable(applicationLog()));
+}
+
+void ApplicationWaylandTest::ownSelectionIsNotTaken()
+{
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+    DictionaryStore store(50, 10, dictionaryPath);
+    const auto firstTranslation = [&store](const QString& query) {
+        const std::optional<LookupReply> reply = test::waitForLookup(store, query);
+        return reply && !reply->results.isEmpty() &&
+                       !reply->results.constFirst().translations.isEmpty()
+                   ? plainTranslation(reply->results.constFirst().translations.constFirst())
+                   : QString();
+    };
+    const QString typedAlone = firstTranslation(QStringLiteral("tür"));
+    const QString typedAfterOwn = firstTranslation(QStringLiteral("Haustür"));
+    QVERIFY(!typedAlone.isEmpty() && !typedAfterOwn.isEmpty() && typedAlone != typedAfterOwn);
+    QVERIFY(launch());
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    type({QStringLiteral("Haus")});
+    // Selected with the keyboard in the search field: the field makes it the primary selection.
+    type({QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
+          QStringLiteral("Home"), QStringLiteral("-m"), QStringLiteral("shift")});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_sway
+            ->run(QStringLiteral("wl-paste"),
+                  {QStringLiteral("--primary"), QStringLiteral("--no-newline")})
+            .output,
+        QByteArray("Haus"), arrivalTimeoutMilliseconds);
+    type({QStringLiteral("-k"), QStringLiteral("Escape")});
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::hidden, arrivalTimeoutMilliseconds);
+
+    // Offered again at the next showing, it is ours and not taken: what is typed after the end
+    // of the field stands alone.
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    type({QStringLiteral("-k"), QStringLiteral("End"), QStringLiteral("tür")});
+    QVERIFY2(pressReturnUntilCopied(typedAlone), qPrintable(applicationLog()));
+}
+
+void ApplicationWaylandTest::selectionOwnerHoldsUpNothing_data()
+{
+    QTest::addColumn<bool>("ownerStops"); // false: an owner of ten megabytes that answers
+
+    QTest::newRow("owner that never answers") << true;
+    QTest::newRow("10 MB selection") << false;
+}
+
+void ApplicationWaylandTest::selectionOwnerHoldsUpNothing()
+{
+    QFETCH(bool, ownerStops);
+    if (!QFileInfo::exists(dictionaryPath)) {
+        QSKIP("the default dictionary has not been built");
+    }
+    DictionaryStore store(50, 10, dictionaryPath);
+    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Haus"));
+    QVERIFY(reply && !reply->results.isEmpty() &&
+            !reply->results.constFirst().translations.isEmpty());
+    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    QVERIFY(launch());
+    // The selection's owner, in the foreground so that it is the process the harness holds.
+    QProcess& owner = m_sway->startClient(
+        QStringLiteral("wl-copy"),
+        ownerStops ? QStringList{QStringLiteral("--primary"), QStringLiteral("--foreground"),
+                                 QStringLiteral("Wasser")}
+                   : QStringList{QStringLiteral("--primary"), QStringLiteral("--foreground")});
+    QVERIFY(owner.waitForStarted());
+    if (!ownerStops) {
+        owner.write(QByteArray(10 * 1024 * 1024, 'a'));
+        owner.closeWriteChannel();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_sway->run(QStringLiteral("wl-paste"),
+                    {QStringLiteral("--primary"), QStringLiteral("--no-newline")})
+                .exitCode == 0,
+        arrivalTimeoutMilliseconds);
+    const auto ownerPid = static_cast<pid_t>(owner.processId());
+    const auto resumeOwner = qScopeGuard([ownerPid, ownerStops] {
+        if (ownerStops) {
+            ::kill(ownerPid, SIGCONT);
+        }
+    });
+    if (ownerStops) {
+        // Stopped, it holds the pipe the panel asks for the text in, and never writes or closes.
+        QCOMPARE(::kill(ownerPid, SIGSTOP), 0);
+    }
+
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(panelState(), PanelState::focused, arrivalTimeoutMilliseconds);
+    type({QStringLiteral("Haus")});
+    QVERIFY2(pressReturnUntilCopied(wanted), qPrintable(applicationLog()));
+    // The toolkit logs this when it has waited for an owner on the main thread.
+    QVERIFY2(!applicationLog().contains(QStringLiteral("timeout reading from pipe")),
+             qPrintable(applicationLog()));
 }
 
 void ApplicationWaylandTest::escapeAndSecondToggleHide_data()
