@@ -44,7 +44,7 @@ fi
 
 # The libraries come from the binary's own links (dpkg-shlibdeps), the plugins by name.
 depends=$(dpkg-deb --field "$package" Depends)
-for wanted in libqt6gui6 libqt6widgets6 libsqlite3-0 libx11-6 libqt6svg6 qt6-wayland; do
+for wanted in libqt6gui6 libqt6widgets6 libsqlite3-0 libx11-6 libqt6svg6 qt6-wayland qt6-base-abi; do
     grep -q "\b$wanted\b" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 
