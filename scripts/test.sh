@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-tests/, and runs every test through CTest.
+# UndefinedBehaviorSanitizer in build-tests/, runs every test through CTest, then gives each fuzz
+# target a short run on its corpus (fuzz/run.sh, in build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,6 @@ cmake --build "$build_dir" --parallel
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build_dir" --output-on-failure --timeout 600
+
+# A smoke run of every fuzz target: new findings on a fixed seed, within CI's time.
+fuzz/run.sh "${VELLUMORA_FUZZ_SECONDS:-20}"
