@@ -15,7 +15,7 @@ shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
     targets=(fuzz_single_instance fuzz_command_line fuzz_portal_messages fuzz_word_list
-             fuzz_search_keys)
+             fuzz_search_keys fuzz_query)
 fi
 
 build_dir=build-fuzz
