@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-tests/, runs every test through CTest, then gives each fuzz
-# target a short run on its corpus (fuzz/run.sh, in build-fuzz/).
+# target a short run on its corpus (fuzz/run.sh, in build-fuzz/) and soaks the sanitized
+# application for a minute (bench/soak-application.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,7 @@ ctest --test-dir "$build_dir" --output-on-failure --timeout 600
 
 # A smoke run of every fuzz target: new findings on a fixed seed, within CI's time.
 fuzz/run.sh "${VELLUMORA_FUZZ_SECONDS:-20}"
+
+# A minute of the seeded random user against the sanitized application: its checks and
+# AddressSanitizer's together.
+bench/soak-application.sh "$build_dir" "${VELLUMORA_SOAK_SECONDS:-60}"
