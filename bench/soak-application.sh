@@ -260,7 +260,7 @@ memory_end=$(resident_kb)
 
 echo "soak: $(((($(milliseconds) - started) + 500) / 1000)) s, seed $seed, $actions actions, $copies copies"
 echo "resident memory: start $(megabytes "$memory_start")," \
-    "after 1,000 actions ${memory_1000:+$(megabytes "$memory_1000")}${memory_1000:-(not reached)}," \
+    "after 1,000 actions $([[ -n "$memory_1000" ]] && megabytes "$memory_1000" || echo '(not reached)')," \
     "end $(megabytes "$memory_end")"
 echo "actions by kind:$(for kind in "${!kinds[@]}"; do printf ' %s %s,' "$kind" "${kinds[$kind]}"; done | sed 's/,$//')"
 echo "slowest summon (shortcut to panel mapped): $slowest_summon ms"
