@@ -25,8 +25,6 @@ constexpr std::array<std::pair<Command, QByteArrayView>, 5> verbs{{
 constexpr QByteArrayView textKey = "text=";
 constexpr QByteArray::Base64Options textEncoding =
     QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-// " text=" and the longest text in base 64, which the request may hold beyond its usual size.
-constexpr qsizetype maximumTextFieldSize = 1 + textKey.size() + (maximumLookupTextSize + 2) / 3 * 4;
 constexpr QByteArrayView lookupPrefix = "LOOKUP ";
 
 constexpr QByteArrayView startupIdKey = "startup-id=";
@@ -77,7 +75,9 @@ bool takeText(QList<QByteArray>& fields, QString& text)
     if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() > maximumLookupTextSize) {
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The text arrives as it was sent, a leading U+FEFF included: it is no byte order mark here.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString decodedText = utf8(decoded.decoded);
     if (utf8.hasError() || !lookupTextProblem(decodedText).isEmpty()) {
         return false;
@@ -100,7 +100,8 @@ QString lookupTextProblem(const QString& text)
                                            "the text to look up is longer than %1 bytes")
             .arg(maximumLookupTextSize);
     }
-    if (text.contains(QChar::ReplacementCharacter)) {
+    // A lone surrogate has no UTF-8 either: it would be sent as "?" and looked up as another text.
+    if (text.contains(QChar::ReplacementCharacter) || !text.isValidUtf16()) {
         return QCoreApplication::translate("CommandLine", "the text to look up is not valid UTF-8");
     }
     if (containsControlCharacter(text)) {

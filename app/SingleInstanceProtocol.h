@@ -53,9 +53,9 @@ inline constexpr qsizetype maximumLookupRequestSize =
 [[nodiscard]] qsizetype requestSizeLimit(QByteArrayView received);
 
 // Why `text` cannot be looked up at another's request, as a sentence fragment in the user's
-// language for the command line ("the text to look up is longer than …"); empty when it can: at most maximumLookupTextSize bytes of UTF-8, with
-// no control character other than white space, and no U+FFFD, which stands for bytes that were
-// no UTF-8.
+// language for the command line ("the text to look up is longer than …"); empty when it can: at
+// most maximumLookupTextSize bytes of UTF-8, with no control character other than white space,
+// no U+FFFD, which stands for bytes that were no UTF-8, and no lone surrogate, which has none.
 [[nodiscard]] QString lookupTextProblem(const QString& text);
 
 // True for a value the protocol can carry: printable ASCII without spaces, short enough to fit

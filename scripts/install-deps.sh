@@ -32,6 +32,8 @@ packages=(
     passwd
     # checking the manual page and the software centre's description
     mandoc appstream
+    # the fuzz targets: clang and its libFuzzer runtime
+    clang libclang-rt-dev
 )
 
 if [[ ${1:-} == --packaging ]]; then

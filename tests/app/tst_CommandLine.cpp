@@ -109,6 +109,9 @@ void CommandLineTest::refusesWhatMakesNoSense_data()
         << "the text to look up is longer than 1000 bytes";
     QTest::newRow("print invalid UTF-8") << QStringList{"--print", QString::fromUtf8("Ha\xffus")}
                                          << "the text to look up is not valid UTF-8";
+    QTest::newRow("print a lone surrogate")
+        << QStringList{"--print", u"Ha"_qs + QChar(0xDCDC) + u"us"_qs}
+        << "the text to look up is not valid UTF-8";
     QTest::newRow("print a control character")
         << QStringList{"--print", "Ha\x1bus"} << "the text to look up holds a control character";
     QTest::newRow("print with another option")

@@ -122,6 +122,9 @@ void SingleInstanceProtocolTest::encodedRequestParsesBack_data()
                                           "0b2f6e1c-token_of:compositor"};
     QTest::newRow("lookup") << Request{Command::lookup, "s_TIME1", "t", QStringLiteral("Hund")};
     QTest::newRow("lookup of nothing") << Request{Command::lookup, {}, {}};
+    // U+FEFF in front of a text from another application is part of it, no byte order mark.
+    QTest::newRow("lookup of a text beginning with U+FEFF")
+        << Request{Command::lookup, {}, {}, QChar(0xFEFF) + QStringLiteral("Hund")};
     // The longest text and the longest values beside it: the text has a limit of its own.
     QTest::newRow("lookup of the longest text")
         << Request{Command::lookup, QByteArray(480, 's'), QByteArray(480, 't'),
