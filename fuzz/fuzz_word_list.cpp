@@ -34,8 +34,9 @@ void checkLine(QStringView line, InflectionCollector& collector)
         }
     }
     const DingSense& main = parsed.senses.front();
-    const std::pair<Language, const QStringList*> sides[] = {{Language::german, &main.german},
-                                                             {Language::english, &main.english}};
+    const std::pair<vellumora::DictionaryLanguage, const QStringList*> sides[] = {
+        {vellumora::DictionaryLanguage::german, &main.german},
+        {vellumora::DictionaryLanguage::english, &main.english}};
     for (const auto& [language, synonyms] : sides) {
         for (const QString& synonym : *synonyms) {
             const std::optional<QString> headword = headwordOf(synonym, language);
