@@ -2,7 +2,6 @@
 
 #include "ui/settings/ShortcutText.h"
 
-
 namespace vellumora::settings {
 
 namespace {
