@@ -17,22 +17,7 @@ for tool in Xvfb xdotool xwininfo; do
 done
 [[ -x "$application" ]] || { echo "$application does not exist; build it first" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-application_pid=
-cleanup() {
-    [[ -n "$application_pid" ]] && kill "$application_pid" 2>/dev/null && wait "$application_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-until [[ -s "$work/display" ]]; do sleep 0.01; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
-
+source "$(dirname "$0")/own-x-server.sh"
 source "$(dirname "$0")/command-timing.sh"
 resident() { awk '/^VmRSS/ { printf "%.1f MB", $2 / 1024 }' "/proc/$application_pid/status"; }
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }

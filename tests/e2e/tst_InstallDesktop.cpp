@@ -1,5 +1,4 @@
 #include "core/DictionaryStore.h"
-#include "core/TranslationText.h"
 #include "tests/e2e/ApplicationProcess.h"
 #include "tests/e2e/DesktopTools.h"
 #include "tests/support/WaitForLookup.h"
@@ -215,10 +214,8 @@ void InstallDesktopTest::installedProgramFindsItsDictionary()
     // What Return is to copy: the first translation of the first result.
     DictionaryStore store(50, 10,
                           prefix.filePath(QStringLiteral("share/vellumora/Dictionary.sqlite3")));
-    const std::optional<LookupReply> reply = waitForLookup(store, QStringLiteral("haus"));
-    QVERIFY(reply && !reply->results.isEmpty() &&
-            !reply->results.constFirst().translations.isEmpty());
-    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    const QString wanted = test::copiedByReturn(store, QStringLiteral("haus"));
+    QVERIFY(!wanted.isEmpty());
 
     // Started from a folder that has nothing to do with the installation.
     const QTemporaryDir elsewhere;

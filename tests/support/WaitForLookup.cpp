@@ -1,6 +1,7 @@
 #include "tests/support/WaitForLookup.h"
 
 #include "base/tasks/MainThread.h"
+#include "core/TranslationText.h"
 
 #include <QTest>
 #include <memory>
@@ -16,6 +17,15 @@ std::optional<LookupReply> waitForLookup(LookupService& service, const QString& 
     });
     (void)QTest::qWaitFor([&] { return reply->has_value(); }, 20000);
     return *reply;
+}
+
+QString copiedByReturn(LookupService& service, const QString& query)
+{
+    const std::optional<LookupReply> reply = waitForLookup(service, query);
+    if (!reply || reply->results.isEmpty() || reply->results.constFirst().translations.isEmpty()) {
+        return {};
+    }
+    return plainTranslation(reply->results.constFirst().translations.constFirst());
 }
 
 } // namespace vellumora::test

@@ -11,4 +11,8 @@ namespace vellumora::test {
 std::optional<LookupReply> waitForLookup(LookupService& service, const QString& query,
                                          const CancellationToken& token = {});
 
+// What Return copies for `query` in the panel: the first translation of the first result,
+// without its annotations; empty when the lookup finds no translation.
+QString copiedByReturn(LookupService& service, const QString& query);
+
 } // namespace vellumora::test

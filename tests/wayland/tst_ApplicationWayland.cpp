@@ -1,5 +1,4 @@
 #include "core/DictionaryStore.h"
-#include "core/TranslationText.h"
 #include "tests/support/WaitForLookup.h"
 #include "tests/wayland/HeadlessSway.h"
 #include "tests/wayland/PortalTestBus.h"
@@ -261,10 +260,8 @@ void ApplicationWaylandTest::returnCopiesForOtherApplications()
     }
     // What Return is to copy: the first translation of the first result, without annotations.
     DictionaryStore store(50, 10, dictionaryPath);
-    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Haus"));
-    QVERIFY(reply && !reply->results.isEmpty() &&
-            !reply->results.constFirst().translations.isEmpty());
-    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    const QString wanted = test::copiedByReturn(store, QStringLiteral("Haus"));
+    QVERIFY(!wanted.isEmpty());
     QVERIFY(launch());
 
     toggle();
@@ -294,10 +291,8 @@ void ApplicationWaylandTest::selectionIsLookedUpWhenThePanelOpens()
         QSKIP("the default dictionary has not been built");
     }
     DictionaryStore store(50, 10, dictionaryPath);
-    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Wasser"));
-    QVERIFY(reply && !reply->results.isEmpty() &&
-            !reply->results.constFirst().translations.isEmpty());
-    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    const QString wanted = test::copiedByReturn(store, QStringLiteral("Wasser"));
+    QVERIFY(!wanted.isEmpty());
     QVERIFY(launch());
     // Selected in another client: the compositor offers it to the panel once it has the focus.
     const auto selected = m_sway->run(QStringLiteral("wl-copy"),
@@ -316,15 +311,8 @@ void ApplicationWaylandTest::ownSelectionIsNotTaken()
         QSKIP("the default dictionary has not been built");
     }
     DictionaryStore store(50, 10, dictionaryPath);
-    const auto firstTranslation = [&store](const QString& query) {
-        const std::optional<LookupReply> reply = test::waitForLookup(store, query);
-        return reply && !reply->results.isEmpty() &&
-                       !reply->results.constFirst().translations.isEmpty()
-                   ? plainTranslation(reply->results.constFirst().translations.constFirst())
-                   : QString();
-    };
-    const QString typedAlone = firstTranslation(QStringLiteral("tür"));
-    const QString typedAfterOwn = firstTranslation(QStringLiteral("Haustür"));
+    const QString typedAlone = test::copiedByReturn(store, QStringLiteral("tür"));
+    const QString typedAfterOwn = test::copiedByReturn(store, QStringLiteral("Haustür"));
     QVERIFY(!typedAlone.isEmpty() && !typedAfterOwn.isEmpty() && typedAlone != typedAfterOwn);
     QVERIFY(launch());
     toggle();
@@ -365,10 +353,8 @@ void ApplicationWaylandTest::selectionOwnerHoldsUpNothing()
         QSKIP("the default dictionary has not been built");
     }
     DictionaryStore store(50, 10, dictionaryPath);
-    const std::optional<LookupReply> reply = test::waitForLookup(store, QStringLiteral("Haus"));
-    QVERIFY(reply && !reply->results.isEmpty() &&
-            !reply->results.constFirst().translations.isEmpty());
-    const QString wanted = plainTranslation(reply->results.constFirst().translations.constFirst());
+    const QString wanted = test::copiedByReturn(store, QStringLiteral("Haus"));
+    QVERIFY(!wanted.isEmpty());
     QVERIFY(launch());
     // The selection's owner, in the foreground so that it is the process the harness holds.
     QProcess& owner = m_sway->startClient(
