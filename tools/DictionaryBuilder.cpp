@@ -35,6 +35,9 @@ constexpr double laterSensesWeight = 0.25;
 // How close a verb or adjective must come to the noun made of it, among the translations of an
 // English word, to be taken for the word's everyday sense.
 constexpr double comparableWeight = 0.5;
+// How much rarer than an English word its -ing form may be for the verb to count as the sense in
+// everyday use: "walking" is half as common as "walk", "screening" a fifth of "screen".
+constexpr double everydayVerbRarity = 2.5;
 
 std::size_t sideIndex(DictionaryLanguage language)
 {
@@ -97,6 +100,25 @@ bool isNounMadeOf(const QString& noun, const QString& word)
     }
     const QString lowerCased = noun.toLower();
     return word == lowerCased || word == lowerCased + QLatin1StringView("en");
+}
+
+// The -ing forms an English verb may take: walking, driving (the e dropped), hugging (the last
+// consonant doubled).
+QStringList ingForms(const QString& verb)
+{
+    QStringList forms{verb + QLatin1StringView("ing")};
+    if (verb.size() > 2 && verb.endsWith(u'e') && !verb.endsWith(QLatin1StringView("ee"))) {
+        forms.append(verb.chopped(1) + QLatin1StringView("ing"));
+    }
+    if (verb.size() > 1 && verb.back().isLetter()) {
+        forms.append(verb + verb.back() + QLatin1StringView("ing"));
+    }
+    return forms;
+}
+
+bool startsLowerCase(const QString& word)
+{
+    return !word.isEmpty() && word.front().isLower();
 }
 
 } // namespace
@@ -183,6 +205,8 @@ void DictionaryBuilder::addSide(DictionaryLanguage language,
         Accumulator& accumulator = m_headwords[sideIndex(language)][headword];
         ++(isMainSense ? accumulator.mainSenses : accumulator.laterSenses);
         const double senseWeight = (isMainSense ? 1.0 : laterSenseWeight) * synonym.labelWeight;
+        const bool asVerb = language == DictionaryLanguage::english &&
+                            synonym.text.startsWith(QLatin1StringView("to "));
         for (std::size_t place = 0; place < translations.size(); ++place) {
             const Translation& translation = translations[place];
             if (translation.text.isEmpty()) {
@@ -206,9 +230,11 @@ void DictionaryBuilder::addSide(DictionaryLanguage language,
                                                   .headword = translation.headword,
                                                   .weight = weight,
                                                   .textWeight = weight,
-                                                  .firstSeen = m_pairings});
+                                                  .firstSeen = m_pairings,
+                                                  .pairedWithVerb = asVerb});
             } else {
                 found->weight += weight;
+                found->pairedWithVerb = found->pairedWithVerb || asVerb;
                 if (weight > found->textWeight) {
                     found->text = translation.text;
                     found->textWeight = weight;
@@ -289,10 +315,6 @@ QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
                                                   const QString& headword,
                                                   const Accumulator& accumulator) const
 {
-    struct Ranked {
-        const Candidate* candidate;
-        double weight;
-    };
     std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
@@ -323,6 +345,8 @@ QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
                 std::swap(noun->weight, word.weight);
             }
         }
+        preferEverydayVerb(headword, ranked);
+        preferAdjectiveToItsFormInE(ranked);
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& left, const Ranked& right) {
         if (left.weight != right.weight) {
@@ -336,6 +360,72 @@ QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
         texts.append(ranked[i].candidate->text);
     }
     return texts;
+}
+
+void DictionaryBuilder::preferEverydayVerb(const QString& headword,
+                                           std::vector<Ranked>& ranked) const
+{
+    // An English word that is a verb as well as a noun, whose verb is in everyday use (walk,
+    // stand, wear), is looked up for the verb more often; the word list often pairs it with a
+    // German noun first (walk: Weg; stand: Stand). Where a noun would lead while the list pairs
+    // a German verb about as strongly, and German uses that verb no less, the verb takes the
+    // noun's place. How common the English verb is shows in its -ing form, which the
+    // frequency tables count for the verb alone; where that is much rarer than the word
+    // (screening, springing), the noun stays the everyday sense.
+    if (ranked.empty() || headword.contains(u' ')) {
+        return;
+    }
+    double verbUse = 0;
+    for (const QString& form : ingForms(headword.toLower())) {
+        verbUse = std::max(verbUse, commonness(DictionaryLanguage::english, form));
+    }
+    if (verbUse <= 0 || verbUse < commonness(DictionaryLanguage::english, headword) -
+                                      std::log(everydayVerbRarity)) {
+        return;
+    }
+    const auto heaviest = [](const Ranked& left, const Ranked& right) {
+        return left.weight < right.weight;
+    };
+    Ranked& first = *std::max_element(ranked.begin(), ranked.end(), heaviest);
+    const QString& noun = first.candidate->headword;
+    if (noun.isEmpty() || !noun.front().isUpper() || first.candidate->pairedWithVerb) {
+        return;
+    }
+    Ranked* verb = nullptr;
+    for (Ranked& other : ranked) {
+        const Candidate& candidate = *other.candidate;
+        if (candidate.pairedWithVerb && startsLowerCase(candidate.headword) &&
+            !candidate.headword.contains(u' ') && !candidate.text.contains(u'[') &&
+            (verb == nullptr || other.weight > verb->weight)) {
+            verb = &other;
+        }
+    }
+    if (verb != nullptr && verb->weight >= comparableWeight * first.weight &&
+        commonness(DictionaryLanguage::german, verb->candidate->headword) >=
+            commonness(DictionaryLanguage::german, noun)) {
+        std::swap(first.weight, verb->weight);
+    }
+}
+
+void DictionaryBuilder::preferAdjectiveToItsFormInE(std::vector<Ranked>& ranked)
+{
+    // A German adjective's form in -e is also its inflected form (lange: "for long" and "die
+    // lange Nacht"), so the frequency tables count both uses for it: where the list pairs the
+    // two about equally, the adjective itself leads (long: lang before lange).
+    for (Ranked& base : ranked) {
+        const QString& adjective = base.candidate->headword;
+        if (!startsLowerCase(adjective)) {
+            continue;
+        }
+        for (Ranked& formInE : ranked) {
+            if (formInE.weight > base.weight && base.weight >= comparableWeight * formInE.weight &&
+                formInE.candidate->headword.size() == adjective.size() + 1 &&
+                formInE.candidate->headword.startsWith(adjective) &&
+                formInE.candidate->headword.endsWith(u'e')) {
+                std::swap(formInE.weight, base.weight);
+            }
+        }
+    }
 }
 
 void DictionaryBuilder::weighByFrequency()

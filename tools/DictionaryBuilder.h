@@ -56,7 +56,11 @@ struct LineCounts {
 // "to make" before "to shake a leg [coll.]". An English word that is a verb or adjective as well
 // as a noun lists the German verb or adjective before the noun made of it (play: spielen before
 // Spiel; green: grün before Grün) where the list pairs both about equally, the verb is no rarer
-// in German and carries no label. Ties keep the order of the list.
+// in German and carries no label; likewise any German verb paired about as strongly as the noun
+// that would lead, where the English verb is in everyday use (its -ing form is about as common
+// as the word: walk lists gehen before Weg, stand stehen before Stand). An adjective goes before
+// its form in -e, which the frequency tables count as its inflected form too (long: lang before
+// lange). Ties keep the order of the list.
 //
 // The score ranks everyday words above rare ones, on one scale for both languages:
 //   usage + 1/2 ln(1 + main senses) + 1/4 ln(1 + later senses)
@@ -92,6 +96,8 @@ private:
         double textWeight = 0;  // the weight of the one pairing that `text` was shown in
         double plainWeight = 0; // `weight` raised by the translation's commonness
         qint64 firstSeen = 0;
+        // Paired in some line with the English headword as a verb ("to walk").
+        bool pairedWithVerb = false;
     };
     struct Accumulator {
         int mainSenses = 0;
@@ -126,6 +132,14 @@ private:
     [[nodiscard]] QStringList rankedTranslations(DictionaryLanguage language,
                                                  const QString& headword,
                                                  const Accumulator& accumulator) const;
+    // A translation and the weight it is listed by.
+    struct Ranked {
+        const Candidate* candidate;
+        double weight;
+    };
+    // Among the German translations of the English `headword`.
+    void preferEverydayVerb(const QString& headword, std::vector<Ranked>& ranked) const;
+    static void preferAdjectiveToItsFormInE(std::vector<Ranked>& ranked);
 
     WordFrequencies m_frequencies;
     int m_maxTranslations;

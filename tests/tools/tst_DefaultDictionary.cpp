@@ -398,7 +398,7 @@ void DefaultDictionaryTest::everydayWordsTranslateFirst()
     for (const QString& failure : failures) {
         qInfo("  %s", qPrintable(failure));
     }
-    QVERIFY2(double(total - failures.size()) >= 0.95 * double(total),
+    QVERIFY2(double(total - failures.size()) >= 0.97 * double(total),
              qPrintable(failures.join(u"; ")));
 }
 
@@ -526,7 +526,7 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("drive") << u"drive"_qs << QStringList{u"fahren"_qs} << senseOrder;
     QTest::newRow("walk") << u"walk"_qs
                           << QStringList{u"gehen"_qs, u"laufen"_qs, u"spazieren gehen"_qs}
-                          << senseOrder;
+                          << QString();
     QTest::newRow("green") << u"green"_qs << QStringList{u"grün"_qs} << QString();
     QTest::newRow("Weg") << u"Weg"_qs << QStringList{u"way"_qs, u"path"_qs, u"road"_qs}
                          << senseOrder;
@@ -558,8 +558,8 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("Stern") << u"Stern"_qs << QStringList{u"star"_qs} << QString();
     QTest::newRow("stern") << u"stern"_qs << QStringList{u"streng"_qs, u"ernst"_qs} << QString();
     QTest::newRow("art") << u"art"_qs << QStringList{u"Kunst"_qs} << QString();
-    QTest::newRow("stand") << u"stand"_qs << QStringList{u"stehen"_qs} << senseOrder;
-    QTest::newRow("long") << u"long"_qs << QStringList{u"lang"_qs} << senseOrder;
+    QTest::newRow("stand") << u"stand"_qs << QStringList{u"stehen"_qs} << QString();
+    QTest::newRow("long") << u"long"_qs << QStringList{u"lang"_qs} << QString();
     QTest::newRow("hören") << u"hören"_qs << QStringList{u"to hear"_qs} << senseOrder;
     QTest::newRow("fällen") << u"fällen"_qs << QStringList{u"to fell"_qs, u"to cut down"_qs}
                             << senseOrder;
@@ -568,6 +568,18 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("Öl") << u"Öl"_qs << QStringList{u"oil"_qs} << QString();
     QTest::newRow("take") << u"take"_qs << QStringList{u"nehmen"_qs} << QString();
     QTest::newRow("eat") << u"eat"_qs << QStringList{u"essen"_qs} << QString();
+    // English words that are verbs and nouns: the verb leads where it is in everyday use (its -ing
+    // form about as common as the word), the noun where the verb is a rarer sense.
+    QTest::newRow("wear") << u"wear"_qs << QStringList{u"tragen"_qs} << QString();
+    QTest::newRow("climb") << u"climb"_qs << QStringList{u"klettern"_qs, u"steigen"_qs}
+                           << QString();
+    QTest::newRow("hunt") << u"hunt"_qs << QStringList{u"jagen"_qs} << QString();
+    QTest::newRow("screen") << u"screen"_qs << QStringList{u"Bildschirm"_qs} << QString();
+    QTest::newRow("spring") << u"spring"_qs << QStringList{u"Frühling"_qs} << QString();
+    QTest::newRow("wave") << u"wave"_qs << QStringList{u"Welle"_qs} << QString();
+    QTest::newRow("help") << u"help"_qs << QStringList{u"Hilfe"_qs, u"helfen"_qs} << QString();
+    // An adjective before its form in -e, which is also its inflected form.
+    QTest::newRow("own") << u"own"_qs << QStringList{u"eigen"_qs, u"eigene"_qs} << QString();
 }
 
 // Type the word, press Return: the first translation of the first result goes to the clipboard.

@@ -387,6 +387,19 @@ void DingConversionTest::translationRanking_data()
     QTest::newRow("noun first where the verb is hardly paired")
         << u"Bett {n} :: bed\nBett {n} :: bed\nBett {n} :: bed\nbetten {vt} :: to bed\n"_qs << none
         << none << en << u"bed"_qs << QStringList{u"Bett {n}"_qs, u"betten {vt}"_qs};
+    // An English word whose verb is in everyday use (its -ing form about as common as itself)
+    // lists the German verb before a noun paired as strongly, whatever the noun is made of.
+    QTest::newRow("verb first where the English verb is in everyday use")
+        << u"Weg {m} :: walk\nWeg {m} :: walk\ngehen {vi} :: to walk\n"_qs
+        << QStringList{u"gehen"_qs, u"weg"_qs} << QStringList{u"walk"_qs, u"walking"_qs} << en
+        << u"walk"_qs << QStringList{u"gehen {vi}"_qs, u"Weg {m}"_qs};
+    QTest::newRow("noun first where the English verb is rare (no -ing form in the tables)")
+        << u"Bildschirm {m} :: screen\nBildschirm {m} :: screen\nsieben {vt} :: to screen\n"_qs
+        << QStringList{u"sieben"_qs, u"bildschirm"_qs} << QStringList{u"screen"_qs} << en
+        << u"screen"_qs << QStringList{u"Bildschirm {m}"_qs, u"sieben {vt}"_qs};
+    QTest::newRow("adjective before its form in -e")
+        << u"lange {adv} :: long\nlang {adj} :: long\n"_qs << QStringList{u"lange"_qs, u"lang"_qs}
+        << none << en << u"long"_qs << QStringList{u"lang {adj}"_qs, u"lange {adv}"_qs};
     QTest::newRow("noun first where the adjective is a special sense")
         << u"Buch {n} :: book\nbuch {adj} [comp.] :: book\n"_qs << none << none << en << u"book"_qs
         << QStringList{u"Buch {n}"_qs, u"buch {adj} [comp.]"_qs};
