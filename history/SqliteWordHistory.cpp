@@ -9,8 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QHash>
 #include <QPointer>
 #include <QStandardPaths>
 #include <sqlite3.h>
@@ -51,36 +50,80 @@ std::optional<EntryKey> entryKey(const QString& entryId)
     return EntryKey{*lang, entryId.mid(slash + 1)};
 }
 
+// The translations in one column: each on a line of its own, a backslash and a line break
+// inside one written as "\\" and "\n". Plainer and much quicker to read back than JSON, which
+// matters when the word list loads ten thousand rows. An empty list is an empty text.
 QString translationsText(const QList<QString>& translations)
 {
-    QJsonArray array;
+    QStringList lines;
     for (const QString& translation : translations.mid(0, keptTranslations)) {
-        array.append(translation);
+        QString line = translation;
+        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        lines.append(line);
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QList<QString> translationsFromText(const QString& text)
 {
     QList<QString> translations;
-    for (const QJsonValue& value : QJsonDocument::fromJson(text.toUtf8()).array()) {
-        translations.append(value.toString());
+    if (text.isEmpty()) {
+        return translations;
+    }
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1Char('\\'))) {
+            translations.append(line.toString());
+            continue;
+        }
+        QString translation;
+        translation.reserve(line.size());
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == u'\\' && i + 1 < line.size()) {
+                ++i;
+                translation += line[i] == u'n' ? QChar(u'\n') : line[i];
+            } else {
+                translation += line[i];
+            }
+        }
+        translations.append(translation);
     }
     return translations;
 }
 
-QDateTime timeFromText(const QString& text)
-{
-    bool ok = false;
-    const qint64 milliseconds = text.toLongLong(&ok);
-    return ok ? QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toLocalTime() : QDateTime();
-}
+// Times as the user's clock shows them. Converting each to local time asks the system's time
+// zone every time, the larger part of loading a long word list; the offset is the same within a
+// quarter of an hour (every time zone changes its offset on such a boundary), so it is asked
+// once per quarter.
+class LocalTimes {
+public:
+    QDateTime fromText(const QString& text)
+    {
+        bool ok = false;
+        const qint64 milliseconds = text.toLongLong(&ok);
+        if (!ok) {
+            return {};
+        }
+        constexpr qint64 quarterHour = 15 * 60 * 1000;
+        const qint64 quarter =
+            milliseconds >= 0 ? milliseconds / quarterHour : (milliseconds + 1) / quarterHour - 1;
+        auto offset = m_offsets.constFind(quarter);
+        if (offset == m_offsets.cend()) {
+            offset = m_offsets.insert(
+                quarter, QDateTime::fromMSecsSinceEpoch(quarter * quarterHour).offsetFromUtc());
+        }
+        return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::OffsetFromUTC, *offset);
+    }
+
+private:
+    QHash<qint64, int> m_offsets;
+};
 
 const QString selectedColumns = QStringLiteral(
     "SELECT lang, headword, translations, last_query, first_looked_up, last_looked_up, "
     "lookup_count, starred FROM word");
 
-std::optional<WordListEntry> entryFromRow(const QStringList& row)
+std::optional<WordListEntry> entryFromRow(const QStringList& row, LocalTimes& times)
 {
     const std::optional<DictionaryLanguage> lang = dictionaryLanguage(row.value(0));
     if (!lang) {
@@ -91,8 +134,8 @@ std::optional<WordListEntry> entryFromRow(const QStringList& row)
     entry.headword = row.value(1);
     entry.translations = translationsFromText(row.value(2));
     entry.lastQuery = row.value(3);
-    entry.firstLookedUp = timeFromText(row.value(4));
-    entry.lastLookedUp = timeFromText(row.value(5));
+    entry.firstLookedUp = times.fromText(row.value(4));
+    entry.lastLookedUp = times.fromText(row.value(5));
     entry.lookupCount = row.value(6).toInt();
     entry.starred = row.value(7) == QLatin1String("1");
     return entry;
@@ -130,6 +173,10 @@ public:
 
     // Opens the file, setting it aside when it is not a readable history.
     Opened open() { return openOnce(std::nullopt); }
+
+    // Closes the database on this thread, which alone touches it; the last connection to close
+    // folds the write-ahead log into the file.
+    void close() { m_database.reset(); }
 
     struct ChangeOutcome {
         bool written = false;
@@ -172,8 +219,11 @@ public:
         }
         try {
             ReadOutcome outcome;
-            for (const QStringList& row : m_database->fetchTexts(statement)) {
-                if (std::optional<WordListEntry> entry = entryFromRow(row)) {
+            const std::vector<QStringList> rows = m_database->fetchTexts(statement);
+            outcome.entries.reserve(qsizetype(rows.size()));
+            LocalTimes times;
+            for (const QStringList& row : rows) {
+                if (std::optional<WordListEntry> entry = entryFromRow(row, times)) {
                     outcome.entries.append(std::move(*entry));
                 }
             }
@@ -256,7 +306,7 @@ private:
             Statement(QStringLiteral("CREATE TABLE word ("
                                      " lang TEXT NOT NULL,"
                                      " headword TEXT NOT NULL,"
-                                     " translations TEXT NOT NULL DEFAULT '[]',"
+                                     " translations TEXT NOT NULL DEFAULT '',"
                                      " last_query TEXT NOT NULL DEFAULT '',"
                                      " first_looked_up INTEGER,"
                                      " last_looked_up INTEGER,"
@@ -385,7 +435,10 @@ SqliteWordHistory::SqliteWordHistory(const QString& databasePath, QObject* paren
     });
 }
 
-SqliteWordHistory::~SqliteWordHistory() = default;
+SqliteWordHistory::~SqliteWordHistory()
+{
+    m_executor->submit([worker = m_worker] { worker->close(); });
+}
 
 void SqliteWordHistory::record(const LookupRecord& record)
 {
@@ -420,7 +473,7 @@ void SqliteWordHistory::setStarred(const LookupResult& result, bool starred)
             {Statement(QStringLiteral("INSERT INTO word (lang, headword, translations, starred) "
                                       "VALUES (:lang, :headword, :translations, 1) "
                                       "ON CONFLICT (lang, headword) DO UPDATE SET starred = 1, "
-                                      "translations = CASE WHEN excluded.translations = '[]' "
+                                      "translations = CASE WHEN excluded.translations = '' "
                                       "THEN translations ELSE excluded.translations END"))
                  .bindText(":lang", rawValue(result.lang))
                  .bindText(":headword", result.headword)
@@ -466,8 +519,8 @@ void SqliteWordHistory::clearHistory()
 void SqliteWordHistory::recent(int limit, EntriesCompletion completion)
 {
     queueRead(Statement(selectedColumns +
-                        QStringLiteral(" WHERE lookup_count > 0 ORDER BY last_looked_up DESC, "
-                                       "headword LIMIT :limit"))
+                        QStringLiteral(" WHERE lookup_count > 0 ORDER BY last_looked_up DESC "
+                                       "LIMIT :limit"))
                   .bindInt(":limit", std::max(limit, 0)),
               std::move(completion));
 }

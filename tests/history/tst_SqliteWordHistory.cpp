@@ -154,6 +154,9 @@ private slots:
     void clearKeepsStarredWords();
     void removeTakesWordOffBoth();
     void reopenKeepsEverythingWithSchemaVersion();
+    void timesShowTheUsersClock();
+    void translationsComeBackAsGiven_data();
+    void translationsComeBackAsGiven();
     void unreadableFileIsSetAsideOnce_data();
     void unreadableFileIsSetAsideOnce();
     void newerSchemaIsLeftUntouched();
@@ -342,6 +345,62 @@ void SqliteWordHistoryTest::reopenKeepsEverythingWithSchemaVersion()
     QVERIFY(!reopened.takeNotice());
 }
 
+void SqliteWordHistoryTest::timesShowTheUsersClock()
+{
+    // main() runs the tests in Berlin's time zone: an hour ahead of UTC in winter, two in summer.
+    const QDateTime winter(QDate(2026, 3, 29), QTime(1, 59, 59, 999));
+    const QDateTime summer(QDate(2026, 3, 29), QTime(3, 0));
+    QCOMPARE(winter.offsetFromUtc(), 3600);
+    QCOMPARE(summer.offsetFromUtc(), 7200);
+    {
+        SqliteWordHistory history(m_path);
+        const LookupResult uhr = result(DictionaryLanguage::german, QStringLiteral("Uhr"));
+        history.record(lookup(QStringLiteral("uhr"), uhr, winter));
+        history.record(lookup(QStringLiteral("uhr"), uhr, summer));
+    }
+    SqliteWordHistory reopened(m_path);
+    const QList<WordListEntry> entries = allEntries(reopened);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.front().firstLookedUp, winter);
+    QCOMPARE(entries.front().lastLookedUp, summer);
+    QCOMPARE(entries.front().firstLookedUp.time(), winter.time());
+    QCOMPARE(entries.front().lastLookedUp.time(), summer.time());
+}
+
+void SqliteWordHistoryTest::translationsComeBackAsGiven_data()
+{
+    QTest::addColumn<QList<QString>>("given");
+    QTest::addColumn<QList<QString>>("kept");
+
+    const QList<QString> plain{QStringLiteral("house"), QStringLiteral("home")};
+    QTest::newRow("plain") << plain << plain;
+    QTest::newRow("none") << QList<QString>() << QList<QString>();
+    const QList<QString> escapes{QStringLiteral("two\nlines"), QStringLiteral("C:\\new\\"),
+                                 QStringLiteral("a\\nb"), QStringLiteral("tab\there")};
+    QTest::newRow("line breaks and backslashes") << escapes << escapes;
+    QList<QString> many;
+    for (int i = 0; i < 12; ++i) {
+        many.append(QStringLiteral("sense %1").arg(i));
+    }
+    QTest::newRow("the first ten of twelve") << many << many.mid(0, 10);
+}
+
+void SqliteWordHistoryTest::translationsComeBackAsGiven()
+{
+    QFETCH(QList<QString>, given);
+    QFETCH(QList<QString>, kept);
+    {
+        SqliteWordHistory history(m_path);
+        history.record(lookup(QStringLiteral("x"),
+                              result(DictionaryLanguage::english, QStringLiteral("x"), given),
+                              at(0)));
+    }
+    SqliteWordHistory reopened(m_path);
+    const QList<WordListEntry> entries = allEntries(reopened);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.front().translations, kept);
+}
+
 void SqliteWordHistoryTest::unreadableFileIsSetAsideOnce_data()
 {
     QTest::addColumn<QString>("kind");
@@ -479,7 +538,7 @@ void SqliteWordHistoryTest::hundredThousandStarredWords()
         Statement(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i + 1 < :count) "
                                  "INSERT INTO word (lang, headword, translations, starred) "
-                                 "SELECT 'de', 'Wort' || i, '[\"word\"]', 1 FROM n"))
+                                 "SELECT 'de', 'Wort' || i, 'word', 1 FROM n"))
             .bindInt(":count", count));
 
     SqliteWordHistory history(m_path);
@@ -540,6 +599,7 @@ void SqliteWordHistoryTest::killMidWayLosesAtMostTheLookupInFlight()
 
 int main(int argc, char** argv)
 {
+    qputenv("TZ", "Europe/Berlin");
     QCoreApplication application(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], writerArgument) == 0) {
         return writeLookups(QString::fromLocal8Bit(argv[2]));
