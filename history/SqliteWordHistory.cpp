@@ -25,11 +25,6 @@ const log::Logger logger("WordHistory");
 // The card needs only the first few; the rest would only grow the file.
 constexpr int keptTranslations = 10;
 
-QString translate(const char* text)
-{
-    return QCoreApplication::translate("vellumora::SqliteWordHistory", text);
-}
-
 struct EntryKey {
     DictionaryLanguage lang;
     QString headword;
@@ -243,7 +238,10 @@ private:
     {
         const QString folder = QFileInfo(m_path).absolutePath();
         if (!QDir().mkpath(folder)) {
-            return unavailable(translate("The folder %1 cannot be created.").arg(folder), notice);
+            return unavailable(SqliteWordHistory::tr(
+                                   "The history cannot be kept: the folder %1 cannot be created.")
+                                   .arg(folder),
+                               notice);
         }
         std::variant<SQLiteDatabase, SQLiteDatabase::QueryError> opened =
             SQLiteDatabase::openForWriting(m_path);
@@ -261,15 +259,16 @@ private:
                 m_database.reset();
                 logger.error("The history %s has schema version %ld, newer than %d; left untouched",
                              m_path, static_cast<long>(version), schemaVersion);
-                return unavailable(translate("The history was saved by a newer version of "
-                                             "Vellumora. It is left as it is, and lookups are "
-                                             "not kept until that version is used again."),
+                return unavailable(SqliteWordHistory::tr(
+                                       "The history was saved by a newer version of Vellumora. It "
+                                       "is left as it is, and this version keeps no history."),
                                    notice);
             }
             if (m_database->isReadOnly()) {
                 m_database.reset();
-                return unavailable(translate("The history file %1 cannot be written.").arg(m_path),
-                                   notice);
+                return unavailable(
+                    SqliteWordHistory::tr("The history file %1 cannot be written.").arg(m_path),
+                    notice);
             }
             if (version == 0 && objectCount() > 0) {
                 // A database, but not one this program started: it is not ours to change.
@@ -370,9 +369,9 @@ private:
     QString cannotWrite(const SQLiteDatabase::QueryError& error) const
     {
         if (error.primaryResultCode() == SQLITE_FULL) {
-            return translate("The disk is full, so lookups are not kept.");
+            return SqliteWordHistory::tr("The disk is full, so the history is not kept.");
         }
-        return translate("The history file %1 cannot be written (%2).")
+        return SqliteWordHistory::tr("The history file %1 cannot be written (%2).")
             .arg(m_path, error.sqliteMessage());
     }
 
@@ -382,8 +381,8 @@ private:
     {
         m_database.reset();
         if (notice) {
-            return unavailable(translate("The history file %1 cannot be read.").arg(m_path),
-                               notice);
+            return unavailable(
+                SqliteWordHistory::tr("The history file %1 cannot be read.").arg(m_path), notice);
         }
         const QString stamp =
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -394,8 +393,9 @@ private:
         }
         if (!QFile::rename(m_path, target)) {
             logger.error("The history %s cannot be read (%s) nor moved aside", m_path, why);
-            return unavailable(translate("The history file %1 cannot be read.").arg(m_path),
-                               std::nullopt);
+            return unavailable(
+                SqliteWordHistory::tr("The history file %1 cannot be read.").arg(m_path),
+                std::nullopt);
         }
         const QString wal = m_path + QStringLiteral("-wal");
         if (QFileInfo::exists(wal)) {
@@ -404,9 +404,10 @@ private:
         QFile::remove(m_path + QStringLiteral("-shm"));
         logger.error("The history %s cannot be read (%s); moved aside to %s and started anew",
                      m_path, why, target);
-        return openOnce(translate("Your history of lookups could not be read. It was kept as "
+        return openOnce(
+            SqliteWordHistory::tr("Your history of lookups could not be read. It was kept as "
                                   "%1 and a new history was started.")
-                            .arg(QDir::toNativeSeparators(target)));
+                .arg(QDir::toNativeSeparators(target)));
     }
 
     Opened unavailable(const QString& reason, const std::optional<QString>& notice)
