@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace vellumora;
@@ -162,6 +164,7 @@ private slots:
     void newerSchemaIsLeftUntouched();
     void unwritableFolderMakesHistoryUnavailable_data();
     void unwritableFolderMakesHistoryUnavailable();
+    void fullDiskMakesHistoryUnavailable();
     void hundredThousandStarredWords();
     void killMidWayLosesAtMostTheLookupInFlight();
 
@@ -251,6 +254,8 @@ void SqliteWordHistoryTest::starAnswersAtOnceAndPersists()
         QCOMPARE(entries.front().lookupCount, 0);
         QCOMPARE(entries.front().translations, haus.translations);
         QVERIFY(!entries.front().lastLookedUp.isValid());
+        // The star given before the stored list arrived stays over it.
+        QVERIFY(history.isStarred(QStringLiteral("de/Haus")));
     }
     SqliteWordHistory reopened(m_path);
     QTRY_VERIFY(reopened.isStarred(QStringLiteral("de/Haus")));
@@ -526,6 +531,48 @@ void SqliteWordHistoryTest::unwritableFolderMakesHistoryUnavailable()
     QVERIFY(!QFileInfo::exists(path));
 }
 
+void SqliteWordHistoryTest::fullDiskMakesHistoryUnavailable()
+{
+    SqliteWordHistory history(m_path);
+    const LookupResult kept = result(DictionaryLanguage::german, QStringLiteral("kept"));
+    history.record(lookup(QStringLiteral("kept"), kept, at(0)));
+    history.setStarred(kept, true);
+    QCOMPARE(allEntries(history).size(), 1);
+    QSignalSpy availabilityChanged(&history, &WordHistory::availabilityChanged);
+
+    // The disk fills up: no file of this process may grow past 64 KiB from here on.
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = previous;
+    full.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const QList<QString> translations(20, QString(200, QLatin1Char('x')));
+    for (int i = 0; i < 100; ++i) {
+        const QString headword = QStringLiteral("Wort%1").arg(i);
+        history.record(
+            lookup(headword, result(DictionaryLanguage::german, headword, translations), at(i)));
+    }
+    const QList<WordListEntry> afterwards = allEntries(history);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    std::signal(SIGXFSZ, previousSignal);
+
+    QVERIFY(afterwards.isEmpty());
+    QCOMPARE(availabilityChanged.size(), 1);
+    QVERIFY(history.unavailableReason());
+    QVERIFY(!history.isStarred(kept.id()));
+    history.record(lookup(QStringLiteral("kept"), kept, at(200)));
+    QVERIFY(allEntries(history).isEmpty());
+
+    // What was written before stays readable.
+    SqliteWordHistory reopened(m_path);
+    const QList<WordListEntry> entries = allEntries(reopened);
+    QVERIFY(!reopened.unavailableReason());
+    QVERIFY(!reopened.takeNotice());
+    QVERIFY(entryWithId(entries, kept.id()));
+    QVERIFY(reopened.isStarred(kept.id()));
+}
+
 void SqliteWordHistoryTest::hundredThousandStarredWords()
 {
     constexpr int count = 100000;
@@ -587,6 +634,7 @@ void SqliteWordHistoryTest::killMidWayLosesAtMostTheLookupInFlight()
         const qint64 rows =
             database.fetchInteger(Statement(QStringLiteral("SELECT count(*) FROM word")))
                 .value_or(0);
+        qInfo("killed after %d writes reported; %lld rows", reported, static_cast<long long>(rows));
         // Every lookup reported as written is there; the one in flight may be too.
         QVERIFY2(rows == reported || rows == reported + 1,
                  qPrintable(QStringLiteral("%1 rows, %2 reported").arg(rows).arg(reported)));
