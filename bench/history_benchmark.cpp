@@ -45,8 +45,8 @@ double timeAnswer(const std::function<void(WordHistory::EntriesCompletion)>& ask
 void printRow(const char* name, const std::vector<double>& milliseconds)
 {
     const bench::LatencyStats stats = bench::summarize(milliseconds);
-    std::printf("| %-42s | %6zu | %9.3f | %9.3f | %9.3f |\n", name, milliseconds.size(),
-                stats.median, stats.p95, stats.max);
+    std::printf("| %-42s | %6zu | %9.3f | %9.3f | %9.3f | %9.3f |\n", name, milliseconds.size(),
+                stats.median, stats.p95, stats.p99, stats.max);
 }
 
 } // namespace
@@ -106,9 +106,10 @@ int main(int argc, char** argv)
 
     std::printf("History of %d words (%lld loaded), %d runs; milliseconds\n\n", words,
                 static_cast<long long>(loaded), repetitions);
-    std::printf("| %-42s | %6s | %9s | %9s | %9s |\n", "measure", "n", "median", "p95", "max");
+    std::printf("| %-42s | %6s | %9s | %9s | %9s | %9s |\n", "measure", "n", "median", "p95", "p99",
+                "max");
     std::printf("|--------------------------------------------|-------:|----------:|----------:|"
-                "----------:|\n");
+                "----------:|----------:|\n");
     printRow("record() on the caller's thread", recordCalls);
     printRow("open: construction to first answer", opens);
     printRow("entries(): call to completion", loads);
