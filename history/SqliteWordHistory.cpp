@@ -1,148 +1,16 @@
 #include "history/SqliteWordHistory.h"
 
-#include "base/log/Log.h"
 #include "base/tasks/MainThread.h"
 #include "base/tasks/SerialExecutor.h"
-#include "core/SQLiteDatabase.h"
+#include "history/WordHistoryDatabase.h"
+#include "history/WordHistoryRows.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <QPointer>
 #include <QStandardPaths>
-#include <sqlite3.h>
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace vellumora {
-
-namespace {
-
-const log::Logger logger("WordHistory");
-
-// The card needs only the first few; the rest would only grow the file.
-constexpr int keptTranslations = 10;
-
-struct EntryKey {
-    DictionaryLanguage lang;
-    QString headword;
-};
-
-// "de/Haus" → German, "Haus"; none for an id that names no language.
-std::optional<EntryKey> entryKey(const QString& entryId)
-{
-    const qsizetype slash = entryId.indexOf(QLatin1Char('/'));
-    if (slash < 0) {
-        return std::nullopt;
-    }
-    const std::optional<DictionaryLanguage> lang =
-        dictionaryLanguage(QStringView(entryId).left(slash));
-    if (!lang) {
-        return std::nullopt;
-    }
-    return EntryKey{*lang, entryId.mid(slash + 1)};
-}
-
-// The translations in one column: each on a line of its own, a backslash and a line break
-// inside one written as "\\" and "\n". Plainer and much quicker to read back than JSON, which
-// matters when the word list loads ten thousand rows. An empty list is an empty text.
-QString translationsText(const QList<QString>& translations)
-{
-    QStringList lines;
-    for (const QString& translation : translations.mid(0, keptTranslations)) {
-        QString line = translation;
-        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-        lines.append(line);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-QList<QString> translationsFromText(const QString& text)
-{
-    QList<QString> translations;
-    if (text.isEmpty()) {
-        return translations;
-    }
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (!line.contains(QLatin1Char('\\'))) {
-            translations.append(line.toString());
-            continue;
-        }
-        QString translation;
-        translation.reserve(line.size());
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] == u'\\' && i + 1 < line.size()) {
-                ++i;
-                translation += line[i] == u'n' ? QChar(u'\n') : line[i];
-            } else {
-                translation += line[i];
-            }
-        }
-        translations.append(translation);
-    }
-    return translations;
-}
-
-// Times as the user's clock shows them. Converting each to local time asks the system's time
-// zone every time, the larger part of loading a long word list; the offset is the same within a
-// quarter of an hour (every time zone changes its offset on such a boundary), so it is asked
-// once per quarter.
-class LocalTimes {
-public:
-    QDateTime fromText(const QString& text)
-    {
-        bool ok = false;
-        const qint64 milliseconds = text.toLongLong(&ok);
-        if (!ok) {
-            return {};
-        }
-        constexpr qint64 quarterHour = 15 * 60 * 1000;
-        const qint64 quarter =
-            milliseconds >= 0 ? milliseconds / quarterHour : (milliseconds + 1) / quarterHour - 1;
-        auto offset = m_offsets.constFind(quarter);
-        if (offset == m_offsets.cend()) {
-            offset = m_offsets.insert(
-                quarter, QDateTime::fromMSecsSinceEpoch(quarter * quarterHour).offsetFromUtc());
-        }
-        return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::OffsetFromUTC, *offset);
-    }
-
-private:
-    QHash<qint64, int> m_offsets;
-};
-
-const QString selectedColumns = QStringLiteral(
-    "SELECT lang, headword, translations, last_query, first_looked_up, last_looked_up, "
-    "lookup_count, starred FROM word");
-
-std::optional<WordListEntry> entryFromRow(const QStringList& row, LocalTimes& times)
-{
-    const std::optional<DictionaryLanguage> lang = dictionaryLanguage(row.value(0));
-    if (!lang) {
-        return std::nullopt;
-    }
-    WordListEntry entry;
-    entry.lang = *lang;
-    entry.headword = row.value(1);
-    entry.translations = translationsFromText(row.value(2));
-    entry.lastQuery = row.value(3);
-    entry.firstLookedUp = times.fromText(row.value(4));
-    entry.lastLookedUp = times.fromText(row.value(5));
-    entry.lookupCount = row.value(6).toInt();
-    entry.starred = row.value(7) == QLatin1String("1");
-    return entry;
-}
-
-bool isDamage(const SQLiteDatabase::QueryError& error)
-{
-    const int code = error.primaryResultCode();
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-}
-
-} // namespace
 
 QString defaultWordHistoryPath()
 {
@@ -150,287 +18,16 @@ QString defaultWordHistoryPath()
            QStringLiteral("/vellumora/history.sqlite3");
 }
 
-// What the worker found the history to be: available with its word list, or unavailable and
-// why; and a notice for the user, if any.
-struct SqliteWordHistory::Opened {
-    std::optional<QString> unavailableReason;
-    std::optional<QString> notice;
-    QSet<QString> starred;
-};
-
-// The database and everything done to it; lives on the executor's thread.
-class SqliteWordHistory::Worker {
-public:
-    explicit Worker(QString path)
-        : m_path(std::move(path))
-    {
-    }
-
-    // Opens the file, setting it aside when it is not a readable history.
-    Opened open() { return openOnce(std::nullopt); }
-
-    // Closes the database on this thread, which alone touches it; the last connection to close
-    // folds the write-ahead log into the file.
-    void close() { m_database.reset(); }
-
-    struct ChangeOutcome {
-        bool written = false;
-        // The new state, when the change found the history damaged or unwritable.
-        std::optional<Opened> state;
-    };
-
-    // Runs the statements in one transaction. Nothing happens while the history is unavailable.
-    ChangeOutcome change(const std::vector<Statement>& statements)
-    {
-        if (!m_database) {
-            return {};
-        }
-        try {
-            m_database->execute(Statement(QStringLiteral("BEGIN IMMEDIATE")));
-            try {
-                for (const Statement& statement : statements) {
-                    m_database->execute(statement);
-                }
-                m_database->execute(Statement(QStringLiteral("COMMIT")));
-            } catch (const SQLiteDatabase::QueryError&) {
-                rollBack();
-                throw;
-            }
-            return {true, std::nullopt};
-        } catch (const SQLiteDatabase::QueryError& error) {
-            return {false, failed(error)};
-        }
-    }
-
-    struct ReadOutcome {
-        QList<WordListEntry> entries;
-        std::optional<Opened> state;
-    };
-
-    ReadOutcome read(const Statement& statement)
-    {
-        if (!m_database) {
-            return {};
-        }
-        try {
-            ReadOutcome outcome;
-            const std::vector<QStringList> rows = m_database->fetchTexts(statement);
-            outcome.entries.reserve(qsizetype(rows.size()));
-            LocalTimes times;
-            for (const QStringList& row : rows) {
-                if (std::optional<WordListEntry> entry = entryFromRow(row, times)) {
-                    outcome.entries.append(std::move(*entry));
-                }
-            }
-            return outcome;
-        } catch (const SQLiteDatabase::QueryError& error) {
-            if (isDamage(error)) {
-                return {{}, failed(error)};
-            }
-            // Anything else (the file locked by another process) costs only this read.
-            logger.error("Reading the history failed: %s", error.description());
-            return {};
-        }
-    }
-
-private:
-    Opened openOnce(const std::optional<QString>& notice)
-    {
-        const QString folder = QFileInfo(m_path).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            return unavailable(SqliteWordHistory::tr(
-                                   "The history cannot be kept: the folder %1 cannot be created.")
-                                   .arg(folder),
-                               notice);
-        }
-        std::variant<SQLiteDatabase, SQLiteDatabase::QueryError> opened =
-            SQLiteDatabase::openForWriting(m_path);
-        if (auto* error = std::get_if<SQLiteDatabase::QueryError>(&opened)) {
-            return unavailable(cannotWrite(*error), notice);
-        }
-        m_database.emplace(std::move(std::get<SQLiteDatabase>(opened)));
-        try {
-            const qint64 version =
-                m_database->fetchInteger(Statement(QStringLiteral("PRAGMA user_version")))
-                    .value_or(0);
-            if (version > schemaVersion) {
-                // A later version of the program wrote it: reading its rows as ours could
-                // misread them, and writing could spoil them for that version.
-                m_database.reset();
-                logger.error("The history %s has schema version %ld, newer than %d; left untouched",
-                             m_path, static_cast<long>(version), schemaVersion);
-                return unavailable(SqliteWordHistory::tr(
-                                       "The history was saved by a newer version of Vellumora. It "
-                                       "is left as it is, and this version keeps no history."),
-                                   notice);
-            }
-            if (m_database->isReadOnly()) {
-                m_database.reset();
-                return unavailable(
-                    SqliteWordHistory::tr("The history file %1 cannot be written.").arg(m_path),
-                    notice);
-            }
-            if (version == 0 && objectCount() > 0) {
-                // A database, but not one this program started: it is not ours to change.
-                return setAside(QStringLiteral("it holds tables of another program"), notice);
-            }
-            const std::vector<QStringList> check =
-                m_database->fetchTexts(Statement(QStringLiteral("PRAGMA quick_check")));
-            if (check.size() != 1 || check.front().value(0) != QLatin1String("ok")) {
-                return setAside(QStringLiteral("its integrity check failed"), notice);
-            }
-            // Durability: in WAL mode every commit is in the log file before the call returns,
-            // so that a killed process keeps it; synchronous=NORMAL leaves the flush to disk to
-            // checkpoints, so that a power cut may lose the last lookups but never damages the
-            // file. A lookup is not worth a flush of its own.
-            m_database->execute(Statement(QStringLiteral("PRAGMA journal_mode = WAL")));
-            m_database->execute(Statement(QStringLiteral("PRAGMA synchronous = NORMAL")));
-            m_database->execute(Statement(QStringLiteral("PRAGMA busy_timeout = 2000")));
-            if (version == 0) {
-                createSchema();
-            }
-            return Opened{std::nullopt, notice, starredIds()};
-        } catch (const SQLiteDatabase::QueryError& error) {
-            if (isDamage(error) && !notice) {
-                return setAside(error.description(), notice);
-            }
-            m_database.reset();
-            return unavailable(cannotWrite(error), notice);
-        }
-    }
-
-    void createSchema()
-    {
-        const std::vector<Statement> statements = {
-            Statement(QStringLiteral("CREATE TABLE word ("
-                                     " lang TEXT NOT NULL,"
-                                     " headword TEXT NOT NULL,"
-                                     " translations TEXT NOT NULL DEFAULT '',"
-                                     " last_query TEXT NOT NULL DEFAULT '',"
-                                     " first_looked_up INTEGER,"
-                                     " last_looked_up INTEGER,"
-                                     " lookup_count INTEGER NOT NULL DEFAULT 0,"
-                                     " starred INTEGER NOT NULL DEFAULT 0,"
-                                     " PRIMARY KEY (lang, headword)"
-                                     ") WITHOUT ROWID")),
-            Statement(QStringLiteral("CREATE INDEX word_by_last_lookup ON word (last_looked_up)")),
-            Statement(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)),
-        };
-        m_database->execute(Statement(QStringLiteral("BEGIN IMMEDIATE")));
-        try {
-            for (const Statement& statement : statements) {
-                m_database->execute(statement);
-            }
-            m_database->execute(Statement(QStringLiteral("COMMIT")));
-        } catch (const SQLiteDatabase::QueryError&) {
-            rollBack();
-            throw;
-        }
-    }
-
-    qint64 objectCount() const
-    {
-        return m_database
-            ->fetchInteger(Statement(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            .value_or(0);
-    }
-
-    QSet<QString> starredIds() const
-    {
-        QSet<QString> ids;
-        const std::vector<QStringList> rows = m_database->fetchTexts(
-            Statement(QStringLiteral("SELECT lang, headword FROM word WHERE starred = 1")));
-        ids.reserve(qsizetype(rows.size()));
-        for (const QStringList& row : rows) {
-            ids.insert(row.value(0) + QLatin1Char('/') + row.value(1));
-        }
-        return ids;
-    }
-
-    void rollBack() noexcept
-    {
-        try {
-            m_database->execute(Statement(QStringLiteral("ROLLBACK")));
-        } catch (const SQLiteDatabase::QueryError&) {
-            // SQLite has rolled back by itself after an I/O error or a full disk.
-        }
-    }
-
-    std::optional<Opened> failed(const SQLiteDatabase::QueryError& error)
-    {
-        if (isDamage(error)) {
-            return setAside(error.description(), std::nullopt);
-        }
-        logger.error("Writing the history failed: %s", error.description());
-        m_database.reset();
-        return unavailable(cannotWrite(error), std::nullopt);
-    }
-
-    QString cannotWrite(const SQLiteDatabase::QueryError& error) const
-    {
-        if (error.primaryResultCode() == SQLITE_FULL) {
-            return SqliteWordHistory::tr("The disk is full, so the history is not kept.");
-        }
-        return SqliteWordHistory::tr("The history file %1 cannot be written (%2).")
-            .arg(m_path, error.sqliteMessage());
-    }
-
-    // Moves the unreadable file (with its write-ahead log) aside under a name of its own, so
-    // that nothing of it is lost, and starts a new one. Tried once per opening.
-    Opened setAside(const QString& why, const std::optional<QString>& notice)
-    {
-        m_database.reset();
-        if (notice) {
-            return unavailable(
-                SqliteWordHistory::tr("The history file %1 cannot be read.").arg(m_path), notice);
-        }
-        const QString stamp =
-            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString target = m_path + QStringLiteral(".damaged-") + stamp;
-        for (int suffix = 2; QFileInfo::exists(target); ++suffix) {
-            target = m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') +
-                     QString::number(suffix);
-        }
-        if (!QFile::rename(m_path, target)) {
-            logger.error("The history %s cannot be read (%s) nor moved aside", m_path, why);
-            return unavailable(
-                SqliteWordHistory::tr("The history file %1 cannot be read.").arg(m_path),
-                std::nullopt);
-        }
-        const QString wal = m_path + QStringLiteral("-wal");
-        if (QFileInfo::exists(wal)) {
-            QFile::rename(wal, target + QStringLiteral("-wal"));
-        }
-        QFile::remove(m_path + QStringLiteral("-shm"));
-        logger.error("The history %s cannot be read (%s); moved aside to %s and started anew",
-                     m_path, why, target);
-        return openOnce(
-            SqliteWordHistory::tr("Your history of lookups could not be read. It was kept as "
-                                  "%1 and a new history was started.")
-                .arg(QDir::toNativeSeparators(target)));
-    }
-
-    Opened unavailable(const QString& reason, const std::optional<QString>& notice)
-    {
-        m_database.reset();
-        logger.error("The history is unavailable: %s", reason);
-        return Opened{reason, notice, {}};
-    }
-
-    QString m_path;
-    std::optional<SQLiteDatabase> m_database;
-};
-
 SqliteWordHistory::SqliteWordHistory(const QString& databasePath, QObject* parent)
     : WordHistory(parent)
-    , m_worker(std::make_shared<Worker>(databasePath))
+    , m_database(std::make_shared<WordHistoryDatabase>(databasePath))
     , m_executor(std::make_unique<SerialExecutor>())
 {
-    m_executor->submit([worker = m_worker, self = QPointer<SqliteWordHistory>(this)] {
-        Opened opened = worker->open();
+    m_executor->submit([database = m_database, self = QPointer<SqliteWordHistory>(this)] {
+        WordHistoryState opened = database->open();
         runOnMainThreadLater([self, opened = std::move(opened)] {
             if (self) {
-                self->applyOpened(opened);
+                self->applyState(opened);
             }
         });
     });
@@ -438,7 +35,7 @@ SqliteWordHistory::SqliteWordHistory(const QString& databasePath, QObject* paren
 
 SqliteWordHistory::~SqliteWordHistory()
 {
-    m_executor->submit([worker = m_worker] { worker->close(); });
+    m_executor->submit([database = m_database] { database->close(); });
 }
 
 void SqliteWordHistory::record(const LookupRecord& record)
@@ -519,7 +116,7 @@ void SqliteWordHistory::clearHistory()
 
 void SqliteWordHistory::recent(int limit, EntriesCompletion completion)
 {
-    queueRead(Statement(selectedColumns +
+    queueRead(Statement(selectWordColumns() +
                         QStringLiteral(" WHERE lookup_count > 0 ORDER BY last_looked_up DESC "
                                        "LIMIT :limit"))
                   .bindInt(":limit", std::max(limit, 0)),
@@ -528,7 +125,7 @@ void SqliteWordHistory::recent(int limit, EntriesCompletion completion)
 
 void SqliteWordHistory::entries(EntriesCompletion completion)
 {
-    queueRead(Statement(selectedColumns), std::move(completion));
+    queueRead(Statement(selectWordColumns()), std::move(completion));
 }
 
 std::optional<QString> SqliteWordHistory::unavailableReason() const
@@ -546,9 +143,9 @@ void SqliteWordHistory::queueChange(std::vector<Statement> statements)
     if (m_unavailableReason) {
         return;
     }
-    m_executor->submit([worker = m_worker, self = QPointer<SqliteWordHistory>(this),
+    m_executor->submit([database = m_database, self = QPointer<SqliteWordHistory>(this),
                         statements = std::move(statements)] {
-        Worker::ChangeOutcome outcome = worker->change(statements);
+        WordHistoryDatabase::ChangeOutcome outcome = database->change(statements);
         if (!outcome.written && !outcome.state) {
             return;
         }
@@ -557,7 +154,7 @@ void SqliteWordHistory::queueChange(std::vector<Statement> statements)
                 return;
             }
             if (outcome.state) {
-                self->applyOpened(*outcome.state);
+                self->applyState(*outcome.state);
             } else {
                 emit self->changed();
             }
@@ -567,27 +164,27 @@ void SqliteWordHistory::queueChange(std::vector<Statement> statements)
 
 void SqliteWordHistory::queueRead(Statement statement, EntriesCompletion completion)
 {
-    m_executor->submit([worker = m_worker, self = QPointer<SqliteWordHistory>(this),
+    m_executor->submit([database = m_database, self = QPointer<SqliteWordHistory>(this),
                         statement = std::move(statement), completion = std::move(completion)] {
-        Worker::ReadOutcome outcome = worker->read(statement);
+        WordHistoryDatabase::ReadOutcome outcome = database->read(statement);
         runOnMainThreadLater([self, outcome = std::move(outcome), completion] {
             if (!self) {
                 return;
             }
             if (outcome.state) {
-                self->applyOpened(*outcome.state);
+                self->applyState(*outcome.state);
             }
             completion(outcome.entries);
         });
     });
 }
 
-void SqliteWordHistory::applyOpened(const Opened& opened)
+void SqliteWordHistory::applyState(const WordHistoryState& state)
 {
-    m_starred = opened.starred;
+    m_starred = state.starred;
     if (m_pendingStars) {
         for (auto star = m_pendingStars->cbegin(); star != m_pendingStars->cend(); ++star) {
-            if (star.value() && !opened.unavailableReason) {
+            if (star.value() && !state.unavailableReason) {
                 m_starred.insert(star.key());
             } else {
                 m_starred.remove(star.key());
@@ -595,15 +192,15 @@ void SqliteWordHistory::applyOpened(const Opened& opened)
         }
         m_pendingStars.reset();
     }
-    const bool availabilityChanges = opened.unavailableReason != m_unavailableReason;
-    m_unavailableReason = opened.unavailableReason;
-    if (opened.notice) {
-        m_notice = opened.notice;
+    const bool availabilityChanges = state.unavailableReason != m_unavailableReason;
+    m_unavailableReason = state.unavailableReason;
+    if (state.notice) {
+        m_notice = state.notice;
     }
     if (availabilityChanges) {
         emit availabilityChanged();
     }
-    if (opened.notice) {
+    if (state.notice) {
         emit noticeRaised();
     }
     emit changed();

@@ -13,6 +13,8 @@
 namespace vellumora {
 
 class SerialExecutor;
+class WordHistoryDatabase;
+struct WordHistoryState;
 
 // Where the user's history lives unless told otherwise: history.sqlite3 in the application's
 // folder of the user's data ($XDG_DATA_HOME/vellumora, ~/.local/share/vellumora by default).
@@ -51,13 +53,10 @@ public:
     static constexpr int schemaVersion = 1;
 
 private:
-    class Worker;
-    struct Opened;
-
     // Runs the statements on the worker in one transaction; dropped while unavailable.
     void queueChange(std::vector<Statement> statements);
     void queueRead(Statement statement, EntriesCompletion completion);
-    void applyOpened(const Opened& opened);
+    void applyState(const WordHistoryState& state);
     void setStarredLocally(const QString& entryId, bool starred);
 
     QSet<QString> m_starred;
@@ -65,8 +64,9 @@ private:
     std::optional<QHash<QString, bool>> m_pendingStars = QHash<QString, bool>();
     std::optional<QString> m_unavailableReason;
     std::optional<QString> m_notice;
-    std::shared_ptr<Worker> m_worker;
-    // Declared last: destroyed first, so the work it still holds runs against a live worker.
+    // Shared with the work queued for the worker, and touched only there.
+    std::shared_ptr<WordHistoryDatabase> m_database;
+    // Declared last: destroyed first, so the work it still holds runs against a live database.
     std::unique_ptr<SerialExecutor> m_executor;
 };
 
