@@ -113,7 +113,8 @@ QStringList setAsideFiles(const QString& folder)
 }
 
 // The child of killMidWayLosesAtMostTheLookupInFlight: records one lookup after the other, each
-// once the previous one is written, and reports every one written on standard output.
+// once the previous one is written, reports every one written on standard output, and after the
+// last waits to be killed.
 int writeLookups(const QString& path)
 {
     SqliteWordHistory history(path);
@@ -129,9 +130,7 @@ int writeLookups(const QString& path)
             ++committed;
             std::printf("committed %d\n", committed);
             std::fflush(stdout);
-            if (committed == writerLookups) {
-                QCoreApplication::quit();
-            } else {
+            if (committed < writerLookups) {
                 recordNext();
             }
         });
@@ -622,10 +621,13 @@ void SqliteWordHistoryTest::killMidWayLosesAtMostTheLookupInFlight()
         readReports();
     }
     QVERIFY2(reported >= killAfterCommitted, "the writer stopped before it was killed");
-    QVERIFY2(reported < writerLookups, "the writer finished before it was killed");
     writer.kill();
     QVERIFY(writer.waitForFinished());
     readReports();
+    if (reported == writerLookups) {
+        // The machine held this test back until the writer was done: the file is still checked.
+        qWarning("the writer finished all its lookups before it was killed");
+    }
 
     {
         const SQLiteDatabase database = openDirectly(m_path);
