@@ -40,6 +40,9 @@ SqliteWordHistory::~SqliteWordHistory()
 
 void SqliteWordHistory::record(const LookupRecord& record)
 {
+    if (record.firstResult.headword.isEmpty()) {
+        return;
+    }
     const QDateTime when = record.when.isValid() ? record.when : QDateTime::currentDateTimeUtc();
     queueChange(
         {Statement(QStringLiteral(
@@ -55,13 +58,13 @@ void SqliteWordHistory::record(const LookupRecord& record)
              .bindText(":lang", rawValue(record.firstResult.lang))
              .bindText(":headword", record.firstResult.headword)
              .bindText(":translations", translationsText(record.firstResult.translations))
-             .bindText(":query", record.query)
+             .bindText(":query", record.query.left(keptQueryLength))
              .bindInt64(":when", when.toMSecsSinceEpoch())});
 }
 
 void SqliteWordHistory::setStarred(const LookupResult& result, bool starred)
 {
-    if (m_unavailableReason) {
+    if (m_unavailableReason || result.headword.isEmpty()) {
         return;
     }
     setStarredLocally(result.id(), starred);

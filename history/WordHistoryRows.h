@@ -16,6 +16,9 @@ namespace vellumora {
 
 // The card needs only the first few translations; the rest would only grow the file.
 inline constexpr int keptTranslations = 10;
+// A query is a word or a phrase; a whole page selected and looked up keeps its start only, so
+// that it does not grow every row it touches.
+inline constexpr int keptQueryLength = 500;
 
 struct EntryKey {
     DictionaryLanguage lang;

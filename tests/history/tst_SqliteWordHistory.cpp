@@ -203,8 +203,17 @@ void SqliteWordHistoryTest::recordCountsLookupsPerHeadword()
     QCOMPARE(entry->translations, haus.translations);
     QVERIFY(!entry->starred);
     QCOMPARE(entryWithId(entries, QStringLiteral("en/house"))->lookupCount, 1);
-    // The open and each of the three writes.
-    QCOMPARE(changed.size(), 4);
+
+    // A page looked up keeps its start; a result without a headword is no word.
+    const QString page = QStringLiteral("Haus ").repeated(1000);
+    history.record(lookup(page, haus, at(8)));
+    history.record(
+        lookup(QStringLiteral("?"), result(DictionaryLanguage::german, QString()), at(9)));
+    const QList<WordListEntry> later = allEntries(history);
+    QCOMPARE(later.size(), 2);
+    QCOMPARE(entryWithId(later, QStringLiteral("de/Haus"))->lastQuery, page.left(500));
+    // The open and each of the four writes.
+    QCOMPARE(changed.size(), 5);
 }
 
 void SqliteWordHistoryTest::recentIsNewestFirstAndLimited()
