@@ -160,6 +160,7 @@ private slots:
     void translationsComeBackAsGiven();
     void unreadableFileIsSetAsideOnce_data();
     void unreadableFileIsSetAsideOnce();
+    void damageFoundWhileOpenIsSetAside();
     void newerSchemaIsLeftUntouched();
     void unwritableFolderMakesHistoryUnavailable_data();
     void unwritableFolderMakesHistoryUnavailable();
@@ -462,6 +463,43 @@ void SqliteWordHistoryTest::unreadableFileIsSetAsideOnce()
     QCOMPARE(contentsOf(m_folder->filePath(setAside.front())), original);
     QVERIFY2(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("moved aside")),
              qPrintable(log.lines().join(QLatin1Char('\n'))));
+}
+
+void SqliteWordHistoryTest::damageFoundWhileOpenIsSetAside()
+{
+    constexpr int count = 100000;
+    {
+        SqliteWordHistory history(m_path);
+        QVERIFY(allEntries(history).isEmpty());
+    }
+    openDirectly(m_path).execute(
+        Statement(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i + 1 < :count) "
+                                 "INSERT INTO word (lang, headword, translations, starred) "
+                                 "SELECT 'de', 'Wort' || i, 'word', 0 FROM n"))
+            .bindInt(":count", count));
+    const qint64 size = QFileInfo(m_path).size();
+    // Larger than SQLite's page cache, so that the pages spoiled below are read from the file.
+    QVERIFY(size > 4 * 1024 * 1024);
+
+    SqliteWordHistory history(m_path);
+    QVERIFY(recentEntries(history, 1).isEmpty());
+    QSignalSpy noticeRaised(&history, &WordHistory::noticeRaised);
+    {
+        // Every page but the first, which tells SQLite the file's layout, is spoiled.
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(4096));
+        QCOMPARE(file.write(QByteArray(size - 4096, '\xa5')), size - 4096);
+    }
+    QVERIFY(allEntries(history).isEmpty());
+    QCOMPARE(noticeRaised.size(), 1);
+    QVERIFY(history.takeNotice());
+    QCOMPARE(setAsideFiles(m_folder->path()).size(), 1);
+    QVERIFY(!history.unavailableReason());
+    history.record(lookup(QStringLiteral("neu"),
+                          result(DictionaryLanguage::german, QStringLiteral("neu")), at(0)));
+    QCOMPARE(idsOf(allEntries(history)), QStringList{QStringLiteral("de/neu")});
 }
 
 void SqliteWordHistoryTest::newerSchemaIsLeftUntouched()
