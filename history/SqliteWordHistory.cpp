@@ -27,7 +27,7 @@ SqliteWordHistory::SqliteWordHistory(const QString& databasePath, QObject* paren
         WordHistoryState opened = database->open();
         runOnMainThreadLater([self, opened = std::move(opened)] {
             if (self) {
-                self->applyState(opened);
+                self->applyState(opened, true);
             }
         });
     });
@@ -157,7 +157,7 @@ void SqliteWordHistory::queueChange(std::vector<Statement> statements)
                 return;
             }
             if (outcome.state) {
-                self->applyState(*outcome.state);
+                self->applyState(*outcome.state, false);
             } else {
                 emit self->changed();
             }
@@ -175,28 +175,27 @@ void SqliteWordHistory::queueRead(Statement statement, EntriesCompletion complet
                 return;
             }
             if (outcome.state) {
-                self->applyState(*outcome.state);
+                self->applyState(*outcome.state, false);
             }
             completion(outcome.entries);
         });
     });
 }
 
-void SqliteWordHistory::applyState(const WordHistoryState& state)
+void SqliteWordHistory::applyState(const WordHistoryState& state, bool starsRead)
 {
-    m_starred = state.starred;
-    if (m_pendingStars) {
-        for (auto star = m_pendingStars->cbegin(); star != m_pendingStars->cend(); ++star) {
-            if (star.value() && !state.unavailableReason) {
-                m_starred.insert(star.key());
-            } else {
-                m_starred.remove(star.key());
-            }
-        }
-        m_pendingStars.reset();
-    }
     const bool availabilityChanges = state.unavailableReason != m_unavailableReason;
     m_unavailableReason = state.unavailableReason;
+    if (starsRead) {
+        applyStarred(state.starred);
+    } else if (!m_unavailableReason) {
+        reloadStarred();
+    }
+    if (m_unavailableReason) {
+        // Nothing is kept while unavailable, stars included.
+        m_starred.clear();
+        m_pendingStars.clear();
+    }
     if (state.notice) {
         m_notice = state.notice;
     }
@@ -209,10 +208,44 @@ void SqliteWordHistory::applyState(const WordHistoryState& state)
     emit changed();
 }
 
+void SqliteWordHistory::reloadStarred()
+{
+    ++m_starReadsInFlight;
+    m_executor->submit([database = m_database, self = QPointer<SqliteWordHistory>(this)] {
+        QSet<QString> starred = database->starred();
+        runOnMainThreadLater([self, starred = std::move(starred)] {
+            if (self) {
+                self->applyStarred(starred);
+                emit self->changed();
+            }
+        });
+    });
+}
+
+void SqliteWordHistory::applyStarred(const QSet<QString>& starred)
+{
+    --m_starReadsInFlight;
+    m_starred = starred;
+    if (m_unavailableReason) {
+        m_starred.clear();
+    }
+    // Each star given since the first read in flight began, whether this read saw it or not.
+    for (auto star = m_pendingStars.cbegin(); star != m_pendingStars.cend(); ++star) {
+        if (star.value()) {
+            m_starred.insert(star.key());
+        } else {
+            m_starred.remove(star.key());
+        }
+    }
+    if (m_starReadsInFlight == 0) {
+        m_pendingStars.clear();
+    }
+}
+
 void SqliteWordHistory::setStarredLocally(const QString& entryId, bool starred)
 {
-    if (m_pendingStars) {
-        m_pendingStars->insert(entryId, starred);
+    if (m_starReadsInFlight > 0) {
+        m_pendingStars.insert(entryId, starred);
     }
     if (starred) {
         m_starred.insert(entryId);

@@ -56,12 +56,20 @@ private:
     // Runs the statements on the worker in one transaction; dropped while unavailable.
     void queueChange(std::vector<Statement> statements);
     void queueRead(Statement statement, EntriesCompletion completion);
-    void applyState(const WordHistoryState& state);
+    // `starsRead`: the state holds the stars as the database has them (when it was opened);
+    // otherwise the database changed while in use and they are read again.
+    void applyState(const WordHistoryState& state, bool starsRead);
+    // Reads the stars after the changes already queued; the stars given meanwhile are applied over
+    // what it reads.
+    void reloadStarred();
+    void applyStarred(const QSet<QString>& starred);
     void setStarredLocally(const QString& entryId, bool starred);
 
     QSet<QString> m_starred;
-    // Stars and unstars made before the worker reported the stored word list; applied over it.
-    std::optional<QHash<QString, bool>> m_pendingStars = QHash<QString, bool>();
+    // Reads of the stars not answered yet: the opening is the first.
+    int m_starReadsInFlight = 1;
+    // Stars and unstars given while a read of the stars is in flight; applied over what it reads.
+    QHash<QString, bool> m_pendingStars;
     std::optional<QString> m_unavailableReason;
     std::optional<QString> m_notice;
     // Shared with the work queued for the worker, and touched only there.

@@ -188,6 +188,19 @@ qint64 WordHistoryDatabase::objectCount() const
         .value_or(0);
 }
 
+QSet<QString> WordHistoryDatabase::starred() const
+{
+    if (!m_database) {
+        return {};
+    }
+    try {
+        return starredIds();
+    } catch (const SQLiteDatabase::QueryError& error) {
+        logger.error("Reading the starred words failed: %s", error.description());
+        return {};
+    }
+}
+
 QSet<QString> WordHistoryDatabase::starredIds() const
 {
     QSet<QString> ids;

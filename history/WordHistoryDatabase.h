@@ -45,6 +45,9 @@ public:
         // The new state, when the read found the history damaged.
         std::optional<WordHistoryState> state;
     };
+    // The ids of the starred words; none while the history is unavailable or cannot be read.
+    QSet<QString> starred() const;
+
     // The entries of a statement that selects selectWordColumns() (WordHistoryRows.h).
     ReadOutcome read(const Statement& statement);
 

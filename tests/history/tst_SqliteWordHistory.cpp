@@ -476,7 +476,7 @@ void SqliteWordHistoryTest::damageFoundWhileOpenIsSetAside()
         Statement(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i + 1 < :count) "
                                  "INSERT INTO word (lang, headword, translations, starred) "
-                                 "SELECT 'de', 'Wort' || i, 'word', 0 FROM n"))
+                                 "SELECT 'de', 'Wort' || i, 'word', 1 FROM n"))
             .bindInt(":count", count));
     const qint64 size = QFileInfo(m_path).size();
     // Larger than SQLite's page cache, so that the pages spoiled below are read from the file.
@@ -484,6 +484,7 @@ void SqliteWordHistoryTest::damageFoundWhileOpenIsSetAside()
 
     SqliteWordHistory history(m_path);
     QVERIFY(recentEntries(history, 1).isEmpty());
+    QVERIFY(history.isStarred(QStringLiteral("de/Wort0")));
     QSignalSpy noticeRaised(&history, &WordHistory::noticeRaised);
     {
         // Every page but the first, which tells SQLite the file's layout, is spoiled.
@@ -492,14 +493,24 @@ void SqliteWordHistoryTest::damageFoundWhileOpenIsSetAside()
         QVERIFY(file.seek(4096));
         QCOMPARE(file.write(QByteArray(size - 4096, '\xa5')), size - 4096);
     }
-    QVERIFY(allEntries(history).isEmpty());
+    // The read finds the damage; the star given meanwhile goes to the new file.
+    bool answered = false;
+    history.entries([&answered](const QList<WordListEntry>& entries) {
+        QVERIFY(entries.isEmpty());
+        answered = true;
+    });
+    const LookupResult neu = result(DictionaryLanguage::german, QStringLiteral("neu"));
+    history.setStarred(neu, true);
+    QTRY_VERIFY(answered);
+    QVERIFY(history.isStarred(neu.id()));
     QCOMPARE(noticeRaised.size(), 1);
     QVERIFY(history.takeNotice());
     QCOMPARE(setAsideFiles(m_folder->path()).size(), 1);
     QVERIFY(!history.unavailableReason());
-    history.record(lookup(QStringLiteral("neu"),
-                          result(DictionaryLanguage::german, QStringLiteral("neu")), at(0)));
-    QCOMPARE(idsOf(allEntries(history)), QStringList{QStringLiteral("de/neu")});
+    history.record(lookup(QStringLiteral("neu"), neu, at(0)));
+    QCOMPARE(idsOf(allEntries(history)), QStringList{neu.id()});
+    QVERIFY(history.isStarred(neu.id()));
+    QVERIFY(!history.isStarred(QStringLiteral("de/Wort0")));
 }
 
 void SqliteWordHistoryTest::newerSchemaIsLeftUntouched()
