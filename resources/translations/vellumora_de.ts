@@ -322,6 +322,37 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     </message>
 </context>
 <context>
+    <name>vellumora::SqliteWordHistory</name>
+    <message>
+        <source>The history cannot be kept: the folder %1 cannot be created.</source>
+        <translation>Der Verlauf kann nicht gespeichert werden: Der Ordner %1 lässt sich nicht anlegen.</translation>
+    </message>
+    <message>
+        <source>The history was saved by a newer version of Vellumora. It is left as it is, and this version keeps no history.</source>
+        <translation>Der Verlauf wurde von einer neueren Version von Vellumora gespeichert. Er bleibt unverändert, und diese Version führt keinen Verlauf.</translation>
+    </message>
+    <message>
+        <source>The history file %1 cannot be written.</source>
+        <translation>Die Verlaufsdatei %1 kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the history is not kept.</source>
+        <translation>Der Datenträger ist voll, daher wird kein Verlauf geführt.</translation>
+    </message>
+    <message>
+        <source>The history file %1 cannot be written (%2).</source>
+        <translation>Die Verlaufsdatei %1 kann nicht geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>The history file %1 cannot be read.</source>
+        <translation>Die Verlaufsdatei %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Your history of lookups could not be read. It was kept as %1 and a new history was started.</source>
+        <translation>Ihr Verlauf der nachgeschlagenen Wörter ließ sich nicht lesen. Er wurde als %1 aufbewahrt, und ein neuer Verlauf wurde begonnen.</translation>
+    </message>
+</context>
+<context>
     <name>vellumora::TrayIcon</name>
     <message>
         <source>Look Up…</source>

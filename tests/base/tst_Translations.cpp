@@ -89,8 +89,8 @@ void TranslationsTest::everyTextIsTranslated()
     const QDir source(QStringLiteral(VELLUMORA_SOURCE_DIR));
     QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-I"), source.path(),
                           QStringLiteral("-locations"), QStringLiteral("none")};
-    for (const char* layer :
-         {"base", "core", "hotkey", "platform", "shortcut", "settings", "lookup", "ui", "app"}) {
+    for (const char* layer : {"base", "core", "history", "hotkey", "platform", "shortcut",
+                              "settings", "lookup", "ui", "app"}) {
         arguments.append(source.filePath(QString::fromLatin1(layer)));
     }
     arguments << QStringLiteral("-ts") << copy;

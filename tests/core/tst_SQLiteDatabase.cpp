@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace vellumora;
 using test::TestDatabase;
@@ -42,6 +43,8 @@ private slots:
     void bindsValuesByName_data();
     void bindsValuesByName();
     void reportsStatementErrorsAndStaysUsable();
+    void openingForWriting_data();
+    void openingForWriting();
     void statementLabel_data();
     void statementLabel();
     void splitTranslations_data();
@@ -299,6 +302,51 @@ void SQLiteDatabaseTest::splitTranslations()
     QFETCH(QString, transList);
     QFETCH(QStringList, expected);
     QCOMPARE(format::splitTranslations(transList), expected);
+}
+
+void SQLiteDatabaseTest::openingForWriting_data()
+{
+    QTest::addColumn<QByteArray>("rawFile"); // written first when not empty
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<int>("failure"); // SQLite's primary result code, 0 when it writes
+
+    QTest::newRow("a new file") << QByteArray() << QStringLiteral("new.sqlite3") << 0;
+    QTest::newRow("not a database")
+        << QByteArray(4096, 'x') << QStringLiteral("file.sqlite3") << SQLITE_NOTADB;
+    QTest::newRow("in a missing folder")
+        << QByteArray() << QStringLiteral("missing/file.sqlite3") << SQLITE_CANTOPEN;
+}
+
+// A writable connection creates its file, runs statements without rows, and names SQLite's
+// result code of a failure, so that a damaged file can be told from one that cannot be opened.
+void SQLiteDatabaseTest::openingForWriting()
+{
+    QFETCH(QByteArray, rawFile);
+    QFETCH(QString, relativePath);
+    QFETCH(int, failure);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(relativePath);
+    if (!rawFile.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rawFile);
+    }
+
+    auto opened = SQLiteDatabase::openForWriting(path);
+    if (auto* error = std::get_if<SQLiteDatabase::QueryError>(&opened)) {
+        QCOMPARE(error->primaryResultCode(), failure);
+        return;
+    }
+    const SQLiteDatabase& database = std::get<SQLiteDatabase>(opened);
+    QVERIFY(!database.isReadOnly());
+    try {
+        database.execute(Statement(QStringLiteral("CREATE TABLE t (v INTEGER)")));
+        database.execute(Statement(QStringLiteral("INSERT INTO t VALUES (:v)")).bindInt(":v", 7));
+        QCOMPARE(failure, 0);
+        QCOMPARE(database.fetchInteger(Statement(QStringLiteral("SELECT v FROM t"))), qint64(7));
+    } catch (const SQLiteDatabase::QueryError& error) {
+        QCOMPARE(error.primaryResultCode(), failure);
+    }
 }
 
 QTEST_APPLESS_MAIN(SQLiteDatabaseTest)
