@@ -44,6 +44,14 @@ const std::vector<QueryClass>& queryMix()
           QStringLiteral("Shcule"), QStringLiteral("Entschludigung"), QStringLiteral("goverment"),
           QStringLiteral("Geburstag"), QStringLiteral("definately"), QStringLiteral("beleive"),
           QStringLiteral("Fahrad")}},
+        // What a selection may hold: long texts that are no word, which only the spelling
+        // suggestions' search gets to the end of.
+        {QStringLiteral("selected text, no word"),
+         {QStringLiteral("xqzvbnmlkjhgfdsa"), QStringLiteral("qwertzuiopasdfghjklyxcvbnmqwertz"),
+          QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze"),
+          QStringLiteral("the quick brown fox jumps over the lazy dog"),
+          QStringLiteral("https://example.org/index.html?page=2"),
+          QStringLiteral("zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz")}},
     };
     return mix;
 }
