@@ -45,10 +45,13 @@ private slots:
     void cleanup();
     void shortcutShowsPanelThatCopies();
     void restartKeepsTheShortcut();
+    void shortcutHeldElsewhereIsReported();
 
 private:
+    // Starts the application and waits until it has logged `line`.
+    [[nodiscard]] bool launchAndWaitFor(const QString& line);
     // Starts the application and waits until the desktop has bound its shortcut.
-    [[nodiscard]] bool launchAndBind();
+    [[nodiscard]] bool launchAndBind() { return launchAndWaitFor(boundToAltSpace); }
     [[nodiscard]] QString applicationLog();
     [[nodiscard]] bool panelHasFocus() const;
     [[nodiscard]] bool panelShown() const;
@@ -81,15 +84,15 @@ void ApplicationKWinTest::cleanup()
     m_kwin.reset();
 }
 
-bool ApplicationKWinTest::launchAndBind()
+bool ApplicationKWinTest::launchAndWaitFor(const QString& line)
 {
     m_log.clear();
     m_application = &m_kwin->startClient(QStringLiteral(VELLUMORA_APPLICATION), {},
                                          test::HeadlessDesktop::ClientErrors::captured);
     const bool bound = QTest::qWaitFor(
-        [this] {
+        [this, &line] {
             return m_application->state() == QProcess::NotRunning ||
-                   applicationLog().contains(boundToAltSpace);
+                   applicationLog().contains(line);
         },
         arrivalTimeoutMilliseconds);
     if (!bound || m_application->state() == QProcess::NotRunning) {
@@ -207,6 +210,45 @@ void ApplicationKWinTest::restartKeepsTheShortcut()
     // One component for both starts, not one more for each.
     const QStringList ours = shortcutComponents().filter(QStringLiteral("ellumora"));
     QCOMPARE(ours.size(), 1);
+}
+
+void ApplicationKWinTest::shortcutHeldElsewhereIsReported()
+{
+    // Another component, registered with kglobalaccel before the application starts, holds
+    // Alt+Space (as KRunner does on Plasma).
+    const QStringList otherAction{QStringLiteral("org.example.Launcher"), QStringLiteral("open"),
+                                  QStringLiteral("Launcher"), QStringLiteral("Open the launcher")};
+    const auto callKGlobalAccel = [this](const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"),
+            QStringLiteral("org.kde.KGlobalAccel"), method);
+        call.setArguments(arguments);
+        return m_kwin->bus().call(call);
+    };
+    QCOMPARE(callKGlobalAccel(QStringLiteral("doRegister"), {otherAction}).type(),
+             QDBusMessage::ReplyMessage);
+    // Flags: the keys are present, and set as given rather than loaded from the configuration.
+    constexpr uint setPresentAsGiven = 2 | 4;
+    const QDBusMessage set = callKGlobalAccel(
+        QStringLiteral("setShortcut"),
+        {otherAction, QVariant::fromValue(QList<int>{(Qt::ALT | Qt::Key_Space).toCombined()}),
+         setPresentAsGiven});
+    QCOMPARE(set.type(), QDBusMessage::ReplyMessage);
+
+    // The portal names Alt+Space all the same; the application finds out and says so.
+    QVERIFY(launchAndWaitFor(QStringLiteral("Alt+Space is taken by another of its shortcuts.")));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        applicationLog().contains(QStringLiteral("The desktop gives no global shortcut")),
+        qPrintable(applicationLog()), arrivalTimeoutMilliseconds);
+    QVERIFY2(!applicationLog().contains(boundToAltSpace), qPrintable(applicationLog()));
+
+    // The command still shows the panel.
+    const auto toggled =
+        m_kwin->run(QStringLiteral(VELLUMORA_APPLICATION), {QStringLiteral("--toggle")});
+    QVERIFY(toggled.finished);
+    QCOMPARE(toggled.exitCode, 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(panelHasFocus(), qPrintable(applicationLog()),
+                              arrivalTimeoutMilliseconds);
 }
 
 QTEST_GUILESS_MAIN(ApplicationKWinTest)
