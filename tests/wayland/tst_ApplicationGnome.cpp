@@ -44,6 +44,7 @@ private slots:
     void cleanup();
     void commandShowsPanelThatCopies();
     void panelBesideAnotherWindowStaysOnScreen();
+    void commandWithTokenShowsFocusedPanel();
 
 private:
     // Starts the application and waits until it listens for the commands of later starts.
@@ -190,6 +191,30 @@ void ApplicationGnomeTest::panelBesideAnotherWindowStaysOnScreen()
     const QRect panel = m_gnome->window(panelTitle)->frame;
     QVERIFY2(m_gnome->screen().contains(panel),
              qPrintable(QStringLiteral("panel at ") + describe(panel)));
+}
+
+void ApplicationGnomeTest::commandWithTokenShowsFocusedPanel()
+{
+    QVERIFY(launch());
+    // A token of the compositor's, as a launcher passes it to the command it starts.
+    const auto token = m_gnome->run(QStringLiteral(VELLUMORA_ACTIVATION_TOKEN), {});
+    QVERIFY(token.finished);
+    QCOMPARE(token.exitCode, 0);
+    const qsizetype logged = m_gnome->shellLog().size();
+
+    const auto toggled = m_gnome->run(
+        QStringLiteral("env"),
+        {QStringLiteral("XDG_ACTIVATION_TOKEN=") + QString::fromUtf8(token.output.trimmed()),
+         QStringLiteral(VELLUMORA_APPLICATION), QStringLiteral("--toggle")});
+    QVERIFY(toggled.finished);
+    QCOMPARE(toggled.exitCode, 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(panelHasFocus(), qPrintable(applicationLog()),
+                              arrivalTimeoutMilliseconds);
+
+    // And the shell logged no critical fault on the way (GNOME 43 logs one for a window
+    // activated before it is mapped).
+    const QString shellSince = m_gnome->shellLog().mid(logged);
+    QVERIFY2(!shellSince.contains(QStringLiteral("CRITICAL")), qPrintable(shellSince));
 }
 
 QTEST_GUILESS_MAIN(ApplicationGnomeTest)
