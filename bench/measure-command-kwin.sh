@@ -41,6 +41,8 @@ KWIN_COMPOSE=Q "$runtime/kwin_wayland" --virtual --width 1280 --height 720 --no-
 kwin_pid=$!
 until [[ -S $runtime/wayland-bench ]]; do sleep 0.01; done
 export WAYLAND_DISPLAY=wayland-bench QT_QPA_PLATFORM=wayland
+# The bus was KWin's: the application finds no portal to start there, as on sway.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 source "$(dirname "$(realpath "$0")")/command-timing.sh"
 
