@@ -33,8 +33,6 @@ class WindowReports : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.vellumora.TestWindows")
 
 public:
-    static constexpr const char* interfaceName = "org.vellumora.TestWindows";
-
     [[nodiscard]] const std::vector<DesktopWindow>& windows() const noexcept { return m_windows; }
     [[nodiscard]] const QRect& screen() const noexcept { return m_screen; }
     [[nodiscard]] bool isReady() const noexcept { return m_ready; }
