@@ -28,6 +28,11 @@ packages=(
     # Wayland tests: a headless compositor, key presses, the clipboard, Qt's Wayland platform,
     # and a fake desktop portal on a private session bus
     sway wtype wl-clipboard qt6-wayland dbus python3-dbusmock
+    # Wayland tests on real desktops: KWin with its kglobalaccel, the desktop portal and its KDE
+    # backend (a Qt 5 Wayland client), the protocol description of KWin's fake input; and GNOME
+    # Shell, which runs headless
+    kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde qtwayland5 plasma-wayland-protocols
+    gnome-shell
     # useradd, for that compositor's user
     passwd
     # checking the manual page and the software centre's description

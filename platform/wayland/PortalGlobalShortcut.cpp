@@ -238,7 +238,38 @@ void PortalGlobalShortcut::onShortcutBound(const QVariantMap& results)
     if (!bound.unknownBecause.isEmpty()) {
         logger.error("The desktop portal bound the shortcut, but %s.", bound.unknownBecause);
     }
-    dispatch(portal_event::ShortcutBound{bound.triggerDescription});
+    checkKeysInForce(bound.triggerDescription);
+}
+
+void PortalGlobalShortcut::checkKeysInForce(const std::optional<QString>& triggerDescription)
+{
+    // KDE's portal (5.27) names the keys it was asked for even where kglobalaccel, which KDE
+    // registers the shortcut with under the session's token, gave them to another shortcut and
+    // ours has none. Where kglobalaccel runs, it knows; it is never started just to be asked.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/") + m_session.token(),
+        QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("allShortcutInfos"));
+    call.setAutoStartService(false);
+    discard(m_keysCheck, this);
+    m_keysCheck = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(call, static_cast<int>(m_settings.responseTimeout.count())), this);
+    connect(m_keysCheck, &QDBusPendingCallWatcher::finished, this,
+            [this, triggerDescription](QDBusPendingCallWatcher* watcher) {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                const std::optional<bool> hasKeys =
+                    reply.type() == QDBusMessage::ReplyMessage
+                        ? decodeKdeActionHasKeys(reply.arguments(), m_settings.shortcutId)
+                        : std::nullopt;
+                if (hasKeys == false) {
+                    logger.error("The desktop registered the shortcut without keys: %s is taken "
+                                 "by another of its shortcuts.",
+                                 triggerDescription.value_or(QString()));
+                    dispatch(portal_event::RequestFailed{PortalFailure::refused});
+                    return;
+                }
+                dispatch(portal_event::ShortcutBound{triggerDescription});
+            });
 }
 
 void PortalGlobalShortcut::track(PortalRequest* request,
@@ -306,6 +337,7 @@ void PortalGlobalShortcut::abandonPendingCalls()
     m_noBusReport.stop();
     discard(m_registration, this);
     discard(m_request, this);
+    discard(m_keysCheck, this);
 }
 
 void PortalGlobalShortcut::setTriggerDescription(const QString& description)

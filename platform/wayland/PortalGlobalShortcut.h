@@ -127,6 +127,9 @@ private:
     [[nodiscard]] QList<PortalShortcut> requestedShortcuts() const;
     void bindShortcut();
     void onShortcutBound(const QVariantMap& results);
+    // Asks KDE's kglobalaccel, where it runs, whether the bound shortcut has keys, and then
+    // reports the bind or, where it has none, the desktop's refusal.
+    void checkKeysInForce(const std::optional<QString>& triggerDescription);
     void onPortalOwnerChanged(const QString& oldOwner, const QString& newOwner);
     void abandonPendingCalls();
     void setTriggerDescription(const QString& description);
@@ -142,6 +145,7 @@ private:
     // The call or request under way, if any; abandoned ones are deleted with their answers.
     QPointer<QDBusPendingCallWatcher> m_registration;
     QPointer<PortalRequest> m_request;
+    QPointer<QDBusPendingCallWatcher> m_keysCheck;
     // Reports, from the event loop, a bind attempted without a connected bus.
     QTimer m_noBusReport;
 };

@@ -117,6 +117,35 @@ PortalDecoded<BoundShortcut> decodeBindResults(const QVariantMap& results,
     return BoundShortcut{std::move(description), {}};
 }
 
+std::optional<bool> decodeKdeActionHasKeys(const QVariantList& arguments, const QString& actionId)
+{
+    if (signatureOf(arguments) != QLatin1String("a(ssssssaiai)")) {
+        return std::nullopt;
+    }
+    const QDBusArgument infos = arguments.constFirst().value<QDBusArgument>();
+    std::optional<bool> hasKeys;
+    infos.beginArray();
+    while (!infos.atEnd()) {
+        QString id;
+        QString ignored;
+        QList<int> keys;
+        QList<int> defaultKeys;
+        infos.beginStructure();
+        infos >> id;
+        for (int name = 0; name < 5; ++name) {
+            infos >> ignored;
+        }
+        infos >> keys >> defaultKeys;
+        infos.endStructure();
+        if (id == actionId) {
+            // An empty key sequence stands for "none".
+            hasKeys = std::ranges::any_of(keys, [](int key) { return key != 0; });
+        }
+    }
+    infos.endArray();
+    return hasKeys;
+}
+
 PortalDecoded<PortalActivation> decodeActivated(const QVariantList& arguments)
 {
     const QString signature = signatureOf(arguments);

@@ -62,6 +62,12 @@ struct BoundShortcut {
 [[nodiscard]] PortalDecoded<BoundShortcut> decodeBindResults(const QVariantMap& results,
                                                              const QString& shortcutId);
 
+// Whether KDE's kglobalaccel gives the action `actionId` any keys, read from the answer of its
+// component's allShortcutInfos (a(ssssssaiai): the action's id, names, component, context, keys
+// and default keys). Nothing when the answer cannot be read or does not list the action.
+[[nodiscard]] std::optional<bool> decodeKdeActionHasKeys(const QVariantList& arguments,
+                                                         const QString& actionId);
+
 // An Activated signal (osta{sv}, or ost from a portal that sends no options).
 struct PortalActivation {
     QString sessionPath;

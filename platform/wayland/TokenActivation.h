@@ -22,6 +22,7 @@ public:
 
 private:
     static void requestActivation(QWindow& window);
+    static void present(const ActivationRequest& request, QWindow& window, const QByteArray& token);
 
     const ActivationRequest m_request;
 };

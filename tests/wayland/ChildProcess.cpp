@@ -45,4 +45,19 @@ void stopProcess(QProcess& process)
     }
 }
 
+Outcome runToEnd(QProcess& process, int timeoutMilliseconds)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    Outcome outcome;
+    outcome.finished = process.waitForFinished(timeoutMilliseconds);
+    if (!outcome.finished) {
+        stopProcess(process);
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.output = process.readAllStandardOutput();
+    return outcome;
+}
+
 } // namespace vellumora::test

@@ -18,4 +18,15 @@ void useOwnProcessGroup(QProcess& process);
 // is ended with its whole group.
 void stopProcess(QProcess& process);
 
+// How a short process (a key press, a clipboard read) ended.
+struct Outcome {
+    bool finished = false; // false: still running at the timeout, and killed
+    int exitCode = -1;     // -1 also when it crashed
+    QByteArray output;
+};
+
+// Starts `process`, set up beforehand, and waits at most `timeoutMilliseconds` for its end; its
+// errors go to the test's own.
+[[nodiscard]] Outcome runToEnd(QProcess& process, int timeoutMilliseconds);
+
 } // namespace vellumora::test

@@ -9,8 +9,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vellumora::test {
 
@@ -70,24 +68,17 @@ bool HeadlessSway::start()
     }
     config.close();
 
-    if (::geteuid() == 0) {
-        const passwd* user = ::getpwnam(userName);
-        if (user == nullptr) {
-            m_failure = QStringLiteral("sway does not run as root, and the user %1 does not "
-                                       "exist; scripts/install-deps.sh run as root creates it")
-                            .arg(QLatin1String(userName));
+    m_user = SessionUser::find(m_failure);
+    if (!m_user) {
+        return false;
+    }
+    // The folder and the configuration become the user's; the folder stays private to it, as a
+    // runtime folder must be.
+    for (const QString& path : {folder, configPath}) {
+        if (!m_user->own(path)) {
+            m_failure =
+                QStringLiteral("cannot hand %1 to %2").arg(path, QLatin1String(SessionUser::name));
             return false;
-        }
-        m_user =
-            std::pair{static_cast<unsigned>(user->pw_uid), static_cast<unsigned>(user->pw_gid)};
-        // The folder and the configuration become the user's; the folder stays private to it,
-        // as a runtime folder must be.
-        for (const QString& path : {folder, configPath}) {
-            if (::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) != 0) {
-                m_failure =
-                    QStringLiteral("cannot hand %1 to %2").arg(path, QLatin1String(userName));
-                return false;
-            }
         }
     }
 
@@ -167,20 +158,8 @@ bool HeadlessSway::start()
 void HeadlessSway::prepare(QProcess& process, const QString& program,
                            const QStringList& arguments) const
 {
-    useOwnProcessGroup(process);
+    m_user->prepare(process, program, arguments);
     process.setProcessEnvironment(m_environment);
-    if (!m_user) {
-        process.setProgram(program);
-        process.setArguments(arguments);
-        return;
-    }
-    // setpriv replaces itself with the program, so the process ended later is the program.
-    process.setProgram(QStringLiteral("setpriv"));
-    process.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(m_user->first),
-                                     QStringLiteral("--regid=%1").arg(m_user->second),
-                                     QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                                     program} +
-                         arguments);
 }
 
 bool HeadlessSway::userCanRun(const QString& program)
@@ -203,22 +182,12 @@ QProcess& HeadlessSway::startClient(const QString& program, const QStringList& a
     return *client;
 }
 
-HeadlessSway::Outcome HeadlessSway::run(const QString& program, const QStringList& arguments,
-                                        int timeoutMilliseconds)
+Outcome HeadlessSway::run(const QString& program, const QStringList& arguments,
+                          int timeoutMilliseconds)
 {
     QProcess process;
     prepare(process, program, arguments);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    Outcome outcome;
-    outcome.finished = process.waitForFinished(timeoutMilliseconds);
-    if (!outcome.finished) {
-        stopProcess(process);
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.output = process.readAllStandardOutput();
-    return outcome;
+    return runToEnd(process, timeoutMilliseconds);
 }
 
 std::optional<QJsonObject> HeadlessSway::tree()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/wayland/ChildProcess.h"
+#include "tests/wayland/SessionUser.h"
+
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,9 +17,8 @@ namespace vellumora::test {
 
 // A wlroots compositor of the test's own: sway on its headless backend (no screen, no input
 // devices, software rendering), with a runtime folder of its own, so Wayland tests neither need
-// nor disturb a real session. Sway refuses to run as root; under root (CI) the compositor and
-// every client run as the unprivileged user `userName`, which scripts/install-deps.sh creates,
-// and otherwise as the current user.
+// nor disturb a real session. Sway refuses to run as root: the compositor and every client run
+// as the SessionUser.
 //
 // Clients started through it (the application, wtype, wl-paste, swaymsg) get the session's
 // environment: XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK, QT_QPA_PLATFORM=wayland, a HOME and
@@ -25,8 +27,6 @@ namespace vellumora::test {
 // is removed.
 class HeadlessSway {
 public:
-    static constexpr const char* userName = "vellumora-test";
-
     // Starts sway and waits until it answers on its IPC socket. On failure `isRunning()` is
     // false and `failure()` says why.
     HeadlessSway();
@@ -53,11 +53,6 @@ public:
                           const QProcessEnvironment& extra = {},
                           ClientErrors errors = ClientErrors::forwarded);
 
-    struct Outcome {
-        bool finished = false; // false: still running at the timeout, and killed
-        int exitCode = -1;
-        QByteArray output;
-    };
     // Runs a short client (wtype, wl-paste, swaymsg) to its end, waiting at most
     // `timeoutMilliseconds`.
     Outcome run(const QString& program, const QStringList& arguments,
@@ -73,8 +68,7 @@ private:
 
     QTemporaryDir m_runtimeFolder;
     QProcessEnvironment m_environment;
-    // The uid and gid to switch to, when running as root.
-    std::optional<std::pair<unsigned, unsigned>> m_user;
+    std::optional<SessionUser> m_user;
     QProcess m_compositor;
     // A virtual keyboard kept for the whole session. The headless compositor has no keyboard of
     // its own, so without it the seat would gain a keyboard only while a wtype run lasts, and a

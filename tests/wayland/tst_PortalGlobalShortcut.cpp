@@ -1,6 +1,8 @@
 #include "platform/wayland/PortalGlobalShortcut.h"
 #include "tests/wayland/PortalTestBus.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -10,6 +12,54 @@
 using namespace vellumora;
 using wayland::PortalFailure;
 using wayland::PortalGlobalShortcut;
+
+// One action as KDE's kglobalaccel describes it (a(ssssssaiai) in a component's
+// allShortcutInfos).
+struct KdeShortcutInfo {
+    QString id;
+    QList<int> keys;
+};
+Q_DECLARE_METATYPE(KdeShortcutInfo)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const KdeShortcutInfo& info)
+{
+    argument.beginStructure();
+    argument << info.id << info.id << QStringLiteral("org_vellumora_Vellumora")
+             << QStringLiteral("Vellumora") << QStringLiteral("default")
+             << QStringLiteral("Default Context") << info.keys
+             << QList<int>{(Qt::ALT | Qt::Key_Space).toCombined()};
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, KdeShortcutInfo& info)
+{
+    QString ignored;
+    QList<int> defaultKeys;
+    argument.beginStructure();
+    argument >> info.id >> ignored >> ignored >> ignored >> ignored >> ignored >> info.keys >>
+        defaultKeys;
+    argument.endStructure();
+    return argument;
+}
+
+// KDE's kglobalaccel as far as the client asks it: our component's shortcuts and their keys.
+class FakeKdeComponent : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kglobalaccel.Component")
+
+public:
+    explicit FakeKdeComponent(QList<KdeShortcutInfo> infos)
+        : m_infos(std::move(infos))
+    {
+    }
+
+public slots:
+    QList<KdeShortcutInfo> allShortcutInfos() const { return m_infos; }
+
+private:
+    QList<KdeShortcutInfo> m_infos;
+};
 
 namespace {
 
@@ -50,6 +100,8 @@ private slots:
     void unbindClosesSessionAndEndsPresses();
     void sessionEndedByDesktopMakesItUnavailable();
     void replacedPortalsWordsDoNotLinger();
+    void kdeShortcutWithoutKeysIsRefused_data();
+    void kdeShortcutWithoutKeysIsRefused();
 
 private:
     // A client bound through the running portal, or null after a failed check.
@@ -522,6 +574,53 @@ void PortalGlobalShortcutTest::replacedPortalsWordsDoNotLinger()
 
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, arrivalTimeoutMilliseconds);
     QCOMPARE(client->triggerDescription(), QString());
+}
+
+void PortalGlobalShortcutTest::kdeShortcutWithoutKeysIsRefused_data()
+{
+    QTest::addColumn<QList<KdeShortcutInfo>>("infos"); // of our component in kglobalaccel
+    QTest::addColumn<bool>("binds");
+
+    const int altSpace = (Qt::ALT | Qt::Key_Space).toCombined();
+    QTest::newRow("keys taken by another shortcut")
+        << QList<KdeShortcutInfo>{{shortcutId, {0}}} << false;
+    QTest::newRow("no keys at all") << QList<KdeShortcutInfo>{{shortcutId, {}}} << false;
+    QTest::newRow("keys in force") << QList<KdeShortcutInfo>{{shortcutId, {altSpace}}} << true;
+    QTest::newRow("other keys in force")
+        << QList<KdeShortcutInfo>{{shortcutId, {0, (Qt::META | Qt::Key_D).toCombined()}}} << true;
+    QTest::newRow("shortcut not listed")
+        << QList<KdeShortcutInfo>{{QStringLiteral("other"), {0}}} << true;
+}
+
+void PortalGlobalShortcutTest::kdeShortcutWithoutKeysIsRefused()
+{
+    QFETCH(QList<KdeShortcutInfo>, infos);
+    QFETCH(bool, binds);
+    // KDE's portal names the keys asked for, whether or not kglobalaccel gave them.
+    if (!m_session.startPortal({{"trigger_description", "Alt+Space"}})) {
+        return;
+    }
+    qDBusRegisterMetaType<KdeShortcutInfo>();
+    qDBusRegisterMetaType<QList<KdeShortcutInfo>>();
+    FakeKdeComponent component(infos);
+    QVERIFY(m_session.control.registerObject(QStringLiteral("/component/org_vellumora_Vellumora"),
+                                             &component, QDBusConnection::ExportAllSlots));
+    QVERIFY(m_session.control.registerService(QStringLiteral("org.kde.kglobalaccel")));
+    PortalGlobalShortcut client(m_session.client, m_session.settings());
+    QSignalSpy bound(&client, &PortalGlobalShortcut::bound);
+    QSignalSpy unavailable(&client, &PortalGlobalShortcut::unavailable);
+
+    client.bind(HotKeyBinding::defaultBinding);
+
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count() + unavailable.count(), 1, arrivalTimeoutMilliseconds);
+    QCOMPARE(bound.count(), binds ? 1 : 0);
+    if (!binds) {
+        QCOMPARE(unavailable.constFirst().constFirst().value<PortalFailure>(),
+                 PortalFailure::refused);
+        QCOMPARE(client.triggerDescription(), QString());
+    }
+    m_session.control.unregisterService(QStringLiteral("org.kde.kglobalaccel"));
+    m_session.control.unregisterObject(QStringLiteral("/component/org_vellumora_Vellumora"));
 }
 
 QTEST_GUILESS_MAIN(PortalGlobalShortcutTest)

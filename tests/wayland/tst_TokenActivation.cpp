@@ -20,9 +20,12 @@ class TokenActivationTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void tokenServesItsOwnActivation_data();
     void tokenServesItsOwnActivation();
+    void activationWaitsForExposure_data();
+    void activationWaitsForExposure();
 
 private:
     std::unique_ptr<TokenWindowActivation> m_activation;
@@ -30,6 +33,13 @@ private:
     // What the toolkit found in the environment at each request to activate.
     QByteArrayList m_presented;
 };
+
+void TokenActivationTest::initTestCase()
+{
+    // Shown and exposed, as the compositor has configured it.
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+}
 
 void TokenActivationTest::init()
 {
@@ -75,6 +85,43 @@ void TokenActivationTest::tokenServesItsOwnActivation()
         QVERIFY(!qEnvironmentVariableIsSet(tokenVariable));
     }
 
+    QCOMPARE(m_presented, presented);
+}
+
+void TokenActivationTest::activationWaitsForExposure_data()
+{
+    QTest::addColumn<QByteArrayList>("tokens"); // of the actions, before the window is exposed
+    QTest::addColumn<QByteArrayList>("presented");
+
+    QTest::newRow("token") << QByteArrayList{"wayland-token-1"}
+                           << QByteArrayList{"wayland-token-1"};
+    QTest::newRow("no token") << QByteArrayList{{}} << QByteArrayList{{}};
+    QTest::newRow("latest action only") << QByteArrayList{"wayland-token-1", "wayland-token-2"}
+                                        << QByteArrayList{"wayland-token-2"};
+}
+
+void TokenActivationTest::activationWaitsForExposure()
+{
+    QFETCH(QByteArrayList, tokens);
+    QFETCH(QByteArrayList, presented);
+    QWindow shown;
+
+    // Just shown: the compositor has not configured it yet.
+    for (const QByteArray& token : tokens) {
+        m_activation->activate(shown, {ActivationContext::Source::shortcut, token, std::nullopt});
+    }
+    QVERIFY(m_presented.isEmpty());
+    QVERIFY(!qEnvironmentVariableIsSet(tokenVariable));
+
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QTRY_COMPARE(m_presented, presented);
+    QVERIFY(!qEnvironmentVariableIsSet(tokenVariable));
+    // Once: a later exposure activates nothing.
+    shown.hide();
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QTest::qWait(0);
     QCOMPARE(m_presented, presented);
 }
 
