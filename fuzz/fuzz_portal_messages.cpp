@@ -133,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkRefusal(decodeResponse(arguments));
     checkRefusal(decodeActivated(arguments));
     checkRefusal(decodeShortcutsChanged(arguments));
+    (void)decodeKdeActionHasKeys(arguments, shortcutId);
 
     const PortalDecoded<QString> session = decodeSessionHandle(results);
     checkRefusal(session);
