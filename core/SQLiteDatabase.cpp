@@ -76,9 +76,10 @@ std::optional<QByteArray> bindParameters(sqlite3_stmt* statement, const Statemen
 
 } // namespace
 
-SQLiteDatabase::QueryError::QueryError(QString operation, QString sqliteMessage)
+SQLiteDatabase::QueryError::QueryError(QString operation, QString sqliteMessage, int resultCode)
     : m_operation(std::move(operation))
     , m_sqliteMessage(std::move(sqliteMessage))
+    , m_resultCode(resultCode)
     , m_what(description().toUtf8())
 {
 }
@@ -112,6 +113,33 @@ std::variant<SQLiteDatabase, QString> SQLiteDatabase::openReadOnly(const QString
     return SQLiteDatabase(handle);
 }
 
+std::variant<SQLiteDatabase, SQLiteDatabase::QueryError>
+SQLiteDatabase::openForWriting(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK || handle == nullptr) {
+        const QString message =
+            handle != nullptr ? errorMessage(handle) : QStringLiteral("sqlite error %1").arg(code);
+        const int extendedCode = handle != nullptr ? sqlite3_extended_errcode(handle) : code;
+        sqlite3_close_v2(handle);
+        return QueryError(QStringLiteral("opening ") + path, message, extendedCode);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    return SQLiteDatabase(handle);
+}
+
+bool SQLiteDatabase::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_handle.get(), "main") == 1;
+}
+
+void SQLiteDatabase::execute(const Statement& statement) const
+{
+    run(statement, [](sqlite3_stmt*) { return true; });
+}
+
 void SQLiteDatabase::Closer::operator()(sqlite3* handle) const noexcept
 {
     sqlite3_close_v2(handle);
@@ -127,7 +155,8 @@ void SQLiteDatabase::run(const Statement& values,
     const int prepareCode = sqlite3_prepare_v2(handle, text.constData(), -1, &prepared, nullptr);
     Prepared statement(prepared);
     if (prepareCode != SQLITE_OK || !statement) {
-        throw QueryError(QStringLiteral("preparing ") + statementLabel(sql), errorMessage(handle));
+        throw QueryError(QStringLiteral("preparing ") + statementLabel(sql), errorMessage(handle),
+                         sqlite3_extended_errcode(handle));
     }
     if (const std::optional<QByteArray> unbound = bindParameters(statement.get(), values)) {
         throw QueryError(QStringLiteral("binding ") + statementLabel(sql),
@@ -143,7 +172,7 @@ void SQLiteDatabase::run(const Statement& values,
             return;
         } else {
             throw QueryError(QStringLiteral("stepping ") + statementLabel(sql),
-                             errorMessage(handle));
+                             errorMessage(handle), sqlite3_extended_errcode(handle));
         }
     }
 }

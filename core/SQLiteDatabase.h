@@ -18,8 +18,8 @@ struct sqlite3_stmt;
 
 namespace vellumora {
 
-// An open, read-only connection to a dictionary database. Move-only; the connection closes
-// when the object goes. Used from one thread at a time.
+// An open connection to a database: read-only to a dictionary, or writable to the user's history.
+// Move-only; the connection closes when the object goes. Used from one thread at a time.
 class SQLiteDatabase {
 public:
     // One row of the `lookup` table: the five columns every statement selects, in order.
@@ -36,10 +36,14 @@ public:
     // A statement that could not be prepared or stepped.
     class QueryError : public std::exception {
     public:
-        QueryError(QString operation, QString sqliteMessage);
+        // `resultCode`: SQLite's extended result code, 0 where SQLite gave none.
+        QueryError(QString operation, QString sqliteMessage, int resultCode = 0);
 
         [[nodiscard]] const QString& operation() const noexcept { return m_operation; }
         [[nodiscard]] const QString& sqliteMessage() const noexcept { return m_sqliteMessage; }
+        // SQLite's primary result code (SQLITE_FULL, SQLITE_NOTADB…), so that the caller can tell
+        // a damaged file from a full disk; 0 where SQLite gave none.
+        [[nodiscard]] int primaryResultCode() const noexcept { return m_resultCode & 0xff; }
         // "<operation> failed: <sqliteMessage>"
         [[nodiscard]] QString description() const;
         [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
@@ -47,6 +51,7 @@ public:
     private:
         QString m_operation;
         QString m_sqliteMessage;
+        int m_resultCode = 0;
         QByteArray m_what;
     };
 
@@ -54,6 +59,17 @@ public:
     // SQLite could not open it ("SQLite could not open <path> read-only: <message>."). Never
     // throws.
     static std::variant<SQLiteDatabase, QString> openReadOnly(const QString& path);
+
+    // Opens the file at `path` for reading and writing, creating it when it does not exist.
+    // SQLite reads nothing yet: a file that is not a database fails the first statement. A file
+    // the process may only read opens read-only (see isReadOnly()). Never throws.
+    static std::variant<SQLiteDatabase, QueryError> openForWriting(const QString& path);
+
+    // Whether the connection can only read, as SQLite opens a file it may not write.
+    [[nodiscard]] bool isReadOnly() const;
+
+    // Runs the statement as fetchRows does, ignoring any row. Throws QueryError.
+    void execute(const Statement& statement) const;
 
     // Prepares the statement, binds its values, steps it to the end and finalises it, returning
     // every row in the order SQLite delivers them. Throws QueryError; no statement stays open

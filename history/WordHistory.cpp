@@ -1,0 +1,10 @@
+#include "history/WordHistory.h"
+
+namespace vellumora {
+
+QString WordListEntry::id() const
+{
+    return LookupResult{lang, headword, {}, {}, {}}.id();
+}
+
+} // namespace vellumora
