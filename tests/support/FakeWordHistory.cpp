@@ -12,7 +12,7 @@ namespace {
 
 QString idOf(const WordListEntry& entry)
 {
-    return LookupResult{entry.lang, entry.headword, {}, std::nullopt, std::nullopt}.id();
+    return entry.id();
 }
 
 } // namespace
