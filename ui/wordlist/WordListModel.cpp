@@ -1,6 +1,7 @@
 #include "ui/wordlist/WordListModel.h"
 
 #include "core/TranslationText.h"
+#include "ui/panel/ResultRow.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -12,12 +13,6 @@ namespace {
 
 // How many translations a row shows; the rest are in the panel.
 constexpr int shownTranslations = 3;
-
-QString directionText(DictionaryLanguage language)
-{
-    return language == DictionaryLanguage::german ? WordListModel::tr("German to English")
-                                                  : WordListModel::tr("English to German");
-}
 
 QString translationsText(const WordListEntry& entry)
 {
@@ -73,7 +68,7 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case Column::starred: return entry.starred ? QStringLiteral("★") : QString();
     case Column::word: return entry.headword;
-    case Column::direction: return directionText(entry.lang);
+    case Column::direction: return panel::directionLabel(entry.lang);
     case Column::translations: return translationsText(entry);
     case Column::lookups: return entry.lookupCount;
     case Column::lastLookedUp:
