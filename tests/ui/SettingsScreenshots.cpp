@@ -28,16 +28,6 @@ using namespace vellumora::settings;
 
 namespace {
 
-// The window's secondary texts (the explanation, the version) take the placeholder colour,
-// which the panel keeps faint for its search field's hint; here they are read, not hinted.
-QPalette withStrongerSecondaryText(QPalette palette)
-{
-    QColor secondary = palette.color(QPalette::PlaceholderText);
-    secondary.setAlpha(150);
-    palette.setColor(QPalette::PlaceholderText, secondary);
-    return palette;
-}
-
 struct Appearance {
     // The file's name in the output folder.
     const char* fileName;
@@ -98,8 +88,9 @@ int main(int argc, char** argv)
     QSettings file(directory.filePath(QStringLiteral("vellumora.conf")), QSettings::IniFormat);
     AppSettings settings(file);
     const Appearance appearances[] = {
-        {"settings-window.png", withStrongerSecondaryText(test::lightScreenshotPalette())},
-        {"settings-window-dark.png", withStrongerSecondaryText(test::darkScreenshotPalette())}};
+        {"settings-window.png", test::withStrongerSecondaryText(test::lightScreenshotPalette())},
+        {"settings-window-dark.png",
+         test::withStrongerSecondaryText(test::darkScreenshotPalette())}};
     for (const Appearance& appearance : appearances) {
         if (!render(appearance, settings, output)) {
             std::fprintf(stderr, "could not render %s\n", appearance.fileName);

@@ -19,7 +19,7 @@ namespace vellumora::wordlist {
 // ordinary window that Escape and Ctrl+W close (hide). Main thread only.
 class WordListWindowController final {
 public:
-    static constexpr QSize initialSize{680, 520};
+    static constexpr QSize initialSize{780, 520};
 
     // `history` must outlive the controller. Without a chooser a file dialog asks where to
     // export.
