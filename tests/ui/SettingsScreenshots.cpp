@@ -5,6 +5,7 @@
 #include "hotkey/PlatformKeyNames.h"
 #include "settings/AppSettings.h"
 #include "shortcut/HotKeyStatus.h"
+#include "tests/support/FakeWordHistory.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/ScreenshotPalettes.h"
 #include "ui/settings/ApplicationInfo.h"
@@ -48,7 +49,9 @@ bool render(const Appearance& appearance, AppSettings& settings, const QDir& out
     QApplication::setPalette(appearance.palette);
     HotKeyStatusModel status;
     status.setStatus({settings.hotKeyBinding(), {}, settings.hotKeyBinding()});
-    SettingsWindow window(std::make_unique<SettingsView>(settings, status, buildInformation()));
+    test::FakeWordHistory history;
+    SettingsWindow window(
+        std::make_unique<SettingsView>(settings, status, buildInformation(), &history));
     window.setWindowTitle(QStringLiteral("Vellumora Settings"));
     window.resize(SettingsWindowController::initialSize);
     window.show();

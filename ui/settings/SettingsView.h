@@ -30,7 +30,7 @@ class SettingsView final : public QWidget {
 
 public:
     // The smallest size at which everything fits, the window's minimum too.
-    static constexpr QSize minimumContentSize{480, 600};
+    static constexpr QSize minimumContentSize{480, 660};
 
     // `settings`, `status` and `history` (which may be null: no history section) must outlive
     // the view.

@@ -21,8 +21,8 @@ class SettingsWindow;
 // left it, with the recorder as it was. Main thread only.
 class SettingsWindowController final {
 public:
-    static constexpr QSize initialSize{520, 600};
-    static constexpr QSize minimumSize{480, 600};
+    static constexpr QSize initialSize{520, 660};
+    static constexpr QSize minimumSize{480, 660};
 
     // `settings`, `status` and `history`, which may be null, must outlive the controller.
     SettingsWindowController(AppSettings& settings, const HotKeyStatusModel& status,
