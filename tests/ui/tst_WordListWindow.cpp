@@ -1,4 +1,5 @@
 #include "history/CardExport.h"
+#include "history/SqliteWordHistory.h"
 #include "tests/support/FakeWordHistory.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/PostedWork.h"
@@ -82,6 +83,7 @@ private slots:
     void deleteRemovesTheSelectedWord();
     void keyboardReachesEverything();
     void unavailableHistoryIsSaid();
+    void storedLookupsAreListedAndExported();
 };
 
 void WordListWindowTest::showsTheHistoryWithCountsAndStars()
@@ -269,6 +271,38 @@ void WordListWindowTest::unavailableHistoryIsSaid()
         return label->isVisible() &&
                label->text() == "History unavailable: The folder cannot be written.";
     }));
+}
+
+void WordListWindowTest::storedLookupsAreListedAndExported()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SqliteWordHistory history(folder.filePath(QStringLiteral("history.sqlite3")));
+    const LookupResult haus = germanResult("Haus {n}", {"house", "home"});
+    const QDateTime when = QDateTime::currentDateTimeUtc();
+    history.record({QStringLiteral("Haus"), haus, when});
+    history.record({QStringLiteral("haus"), haus, when.addSecs(60)});
+    history.setStarred(test::englishResult("garden", {"Garten {m}"}), true);
+    const QString path = folder.filePath(QStringLiteral("cards.txt"));
+    WordListWindowController controller(history, [&path](QWidget&) {
+        return ExportDestination{path, CardExportFormat::anki};
+    });
+
+    controller.show();
+    QAbstractItemModel& rows = *controller.view()->table().model();
+    QTRY_COMPARE(rows.rowCount(), 2);
+    controller.view()->table().sortByColumn(WordListModel::lookups, Qt::DescendingOrder);
+    QCOMPARE(rows.index(0, WordListModel::word).data().toString(), QStringLiteral("Haus {n}"));
+    QCOMPARE(rows.index(0, WordListModel::lookups).data().toInt(), 2);
+    QCOMPARE(rows.index(1, WordListModel::starred).data().toString(), QStringLiteral("★"));
+
+    controller.view()->exportShown();
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray cards = written.readAll();
+    QVERIFY(cards.startsWith("#separator:tab\n"));
+    QVERIFY2(cards.contains("das Haus\thouse"), cards.constData());
+    QVERIFY(cards.indexOf("das Haus") < cards.indexOf("garden"));
 }
 
 QTEST_MAIN(WordListWindowTest)
