@@ -490,15 +490,15 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     <name>vellumora::wordlist::WordListModel</name>
     <message>
         <source>Starred</source>
-        <translation>Markiert</translation>
+        <translation>Gemerkt</translation>
     </message>
     <message>
         <source>Not starred</source>
-        <translation>Nicht markiert</translation>
+        <translation>Nicht gemerkt</translation>
     </message>
     <message>
         <source>Starred words are on the word list (Ctrl+S in the panel)</source>
-        <translation>Markierte Wörter stehen auf der Wortliste (Strg+S im Nachschlagefenster)</translation>
+        <translation>Gemerkte Wörter stehen auf der Wortliste (Strg+S im Nachschlagefenster)</translation>
     </message>
     <message>
         <source>Word</source>
@@ -541,11 +541,11 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     </message>
     <message>
         <source>Starred only</source>
-        <translation>Nur markierte</translation>
+        <translation>Nur gemerkte</translation>
     </message>
     <message>
         <source>Star</source>
-        <translation>Markieren</translation>
+        <translation>Merken</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -561,7 +561,7 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     </message>
     <message>
         <source>The words you looked up and the ones you starred with Ctrl+S in the panel. Export them as cards for Anki or as a spreadsheet.</source>
-        <translation>Die Wörter, die Sie nachgeschlagen, und die, die Sie im Nachschlagefenster mit Strg+S markiert haben. Exportieren Sie sie als Karten für Anki oder als Tabelle.</translation>
+        <translation>Die Wörter, die Sie nachgeschlagen, und die, die Sie im Nachschlagefenster mit Strg+S gemerkt haben. Exportieren Sie sie als Karten für Anki oder als Tabelle.</translation>
     </message>
     <message>
         <source>Filter</source>
@@ -588,7 +588,7 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     </message>
     <message>
         <source>Unstar</source>
-        <translation>Markierung entfernen</translation>
+        <translation>Nicht mehr merken</translation>
     </message>
 </context>
 </TS>
