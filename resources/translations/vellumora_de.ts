@@ -575,13 +575,6 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
         <source>Could not export to “%1”: %2.</source>
         <translation>Export nach „%1“ nicht möglich: %2.</translation>
     </message>
-    <message numerus="yes">
-        <source>Exported %n word(s) to “%1”.</source>
-        <translation>
-            <numerusform>%n Wort nach „%1“ exportiert.</numerusform>
-            <numerusform>%n Wörter nach „%1“ exportiert.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>History unavailable: %1</source>
         <translation>Verlauf nicht verfügbar: %1</translation>
@@ -589,6 +582,10 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     <message>
         <source>Unstar</source>
         <translation>Nicht mehr merken</translation>
+    </message>
+    <message>
+        <source>Words exported to “%1”: %2.</source>
+        <translation>Nach „%1“ exportierte Wörter: %2.</translation>
     </message>
 </context>
 </TS>

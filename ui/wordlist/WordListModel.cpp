@@ -1,8 +1,10 @@
 #include "ui/wordlist/WordListModel.h"
 
 #include "core/TranslationText.h"
+#include "ui/panel/PanelStyle.h"
 #include "ui/panel/ResultRow.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QStringList>
 #include <utility>
@@ -58,6 +60,10 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole) {
         return index.column() == Column::lookups ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                  : QVariant();
+    }
+    // The star in the colour the panel's rows give it.
+    if (role == Qt::ForegroundRole && index.column() == Column::starred) {
+        return panel::style::starColor(QApplication::palette());
     }
     if (role == Qt::AccessibleTextRole && index.column() == Column::starred) {
         return entry.starred ? tr("Starred") : tr("Not starred");

@@ -43,8 +43,13 @@ std::optional<ExportDestination> askForDestination(QWidget& parent)
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    const CardExportFormat format = filter == csv ? CardExportFormat::csv : CardExportFormat::anki;
-    if (QFileInfo(path).suffix().isEmpty()) {
+    // A name that says its kind wins over the filter left as it was.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const CardExportFormat format =
+        suffix == QLatin1String("csv") || (suffix != QLatin1String("txt") && filter == csv)
+            ? CardExportFormat::csv
+            : CardExportFormat::anki;
+    if (suffix.isEmpty()) {
         path += format == CardExportFormat::csv ? QStringLiteral(".csv") : QStringLiteral(".txt");
     }
     return ExportDestination{path, format};
@@ -256,8 +261,9 @@ void WordListView::exportShown()
                     true);
         return;
     }
-    showMessage(tr("Exported %n word(s) to “%1”.", nullptr, static_cast<int>(entries.size()))
-                    .arg(QDir::toNativeSeparators(destination->path)),
+    showMessage(tr("Words exported to “%1”: %2.")
+                    .arg(QDir::toNativeSeparators(destination->path))
+                    .arg(entries.size()),
                 false);
 }
 
