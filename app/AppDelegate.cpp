@@ -4,6 +4,8 @@
 #include "base/log/Log.h"
 #include "base/tasks/Sleep.h"
 #include "core/DictionaryStore.h"
+#include "history/WordHistory.h"
+#include "lookup/LookupHistory.h"
 #include "lookup/LookupViewModel.h"
 #include "lookup/SelectionLookup.h"
 #include "platform/desktop/ClipboardSelectionSource.h"
@@ -11,6 +13,7 @@
 #include "ui/panel/LookupPanelController.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/wordlist/WordListWindowController.h"
 
 #include <QPointer>
 #include <chrono>
@@ -26,10 +29,12 @@ constexpr std::chrono::milliseconds debounceInterval{50};
 
 } // namespace
 
-AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings, QObject* parent)
+AppDelegate::AppDelegate(DesktopServices services, AppSettings& settings,
+                         std::unique_ptr<WordHistory> history, QObject* parent)
     : QObject(parent)
     , m_desktop(std::move(services))
     , m_settings(settings)
+    , m_history(std::move(history))
     , m_shortcut(*m_desktop.hotKeys,
                  {m_desktop.shortcutOnlyWithX11Focus, m_desktop.desktopChoosesKeys},
                  {
@@ -63,6 +68,15 @@ void AppDelegate::applicationDidFinishLaunching()
     m_selectionLookup->setEnabled(m_settings.looksUpSelection());
     connect(&m_settings, &AppSettings::looksUpSelectionChanged, m_selectionLookup.get(),
             &SelectionLookup::setEnabled);
+    m_lookupHistory =
+        std::make_unique<LookupHistory>(*m_viewModel, *m_history, sleepOnMonotonicClock);
+    m_lookupHistory->setRecording(m_settings.keepsHistory());
+    connect(&m_settings, &AppSettings::keepsHistoryChanged, m_lookupHistory.get(),
+            &LookupHistory::setRecording);
+    // A notice raised while the history opened, before this connection, is taken at once.
+    connect(m_history.get(), &WordHistory::noticeRaised, this, &AppDelegate::presentHistoryNotice,
+            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &AppDelegate::presentHistoryNotice, Qt::QueuedConnection);
     m_panelController = makePanelController(*m_viewModel);
     m_shortcut.registerBinding(m_settings.hotKeyBinding());
     m_settings.setOnHotKeyChange([delegate = QPointer(this)](const HotKeyBinding& binding) {
@@ -104,7 +118,7 @@ void AppDelegate::lookUp(const QString& text, const ActivationContext& activatio
 std::unique_ptr<panel::LookupPanelController>
 AppDelegate::makePanelController(LookupViewModel& model)
 {
-    auto rootView = std::make_unique<panel::PanelRootView>(model);
+    auto rootView = std::make_unique<panel::PanelRootView>(model, m_lookupHistory.get());
     const panel::PanelRootView* const root = rootView.get();
     auto controller = std::make_unique<panel::LookupPanelController>(
         std::move(rootView), std::move(m_desktop.clickAwayMonitor),
@@ -115,6 +129,7 @@ AppDelegate::makePanelController(LookupViewModel& model)
     // What the panel's views report, and where it goes; the root view lives inside the panel.
     connect(root, &panel::PanelRootView::escapePressed, panel, [panel] { panel->hide(); });
     connect(root, &panel::PanelRootView::settingsRequested, this, &AppDelegate::openSettings);
+    connect(root, &panel::PanelRootView::wordListRequested, this, &AppDelegate::openWordList);
     connect(root, &panel::PanelRootView::contentHeightChanged, panel,
             &panel::LookupPanelController::applyContentHeight);
     connect(panel, &panel::LookupPanelController::dismissed, &model, &LookupViewModel::reset);
@@ -128,10 +143,41 @@ AppDelegate::makePanelController(LookupViewModel& model)
 settings::SettingsWindowController& AppDelegate::settingsWindowController()
 {
     if (!m_settingsWindowController) {
-        m_settingsWindowController =
-            std::make_unique<settings::SettingsWindowController>(m_settings, m_shortcut.status());
+        m_settingsWindowController = std::make_unique<settings::SettingsWindowController>(
+            m_settings, m_shortcut.status(), m_history.get());
     }
     return *m_settingsWindowController;
+}
+
+void AppDelegate::openWordList()
+{
+    if (!m_wordListWindowController) {
+        m_wordListWindowController =
+            std::make_unique<wordlist::WordListWindowController>(*m_history);
+    }
+    // As for the settings: the window first, so that the keyboard stays with us.
+    m_wordListWindowController->show();
+    m_panelController->hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
+}
+
+void AppDelegate::setNoticePresenter(std::function<void(const QString&)> presenter)
+{
+    m_noticePresenter = std::move(presenter);
+}
+
+void AppDelegate::presentHistoryNotice()
+{
+    const std::optional<QString> notice = m_history->takeNotice();
+    if (!notice) {
+        return;
+    }
+    logger.info("History notice: %s", *notice);
+    if (m_noticePresenter) {
+        m_noticePresenter(*notice);
+        return;
+    }
+    settingsWindowController().showHistoryNotice(*notice);
+    m_panelController->hide(panel::LookupPanelController::FocusAfterHide::staysWithApplication);
 }
 
 void AppDelegate::openSettings()

@@ -12,10 +12,11 @@ namespace vellumora {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, CommandLineAction>, 8> options{{
+constexpr std::array<std::pair<const char*, CommandLineAction>, 9> options{{
     {"--toggle", CommandLineAction::toggle},
     {"--show", CommandLineAction::show},
     {"--settings", CommandLineAction::settings},
+    {"--word-list", CommandLineAction::wordList},
     {"--quit", CommandLineAction::quit},
     {"-h", CommandLineAction::help},
     {"--help", CommandLineAction::help},
@@ -121,13 +122,14 @@ QString commandLineUsage()
         "  --show          show the lookup panel\n"
         "  --lookup TEXT   show the lookup panel with TEXT looked up; an empty TEXT empties it\n"
         "  --settings      open the settings\n"
+        "  --word-list     open the word list: the words looked up and starred\n"
         "  --quit          end the running Vellumora\n"
         "  --print WORD    look WORD up and print the entries found, without the panel\n"
         "  -h, --help      print this help and exit\n"
         "  --version       print the version and exit\n"
         "\n"
-        "--toggle, --show, --lookup and --settings start Vellumora first when it is not\n"
-        "running.\n"
+        "--toggle, --show, --lookup, --settings and --word-list start Vellumora first when\n"
+        "it is not running.\n"
         "Bind \"vellumora --toggle\" in the desktop's keyboard settings to bring up the panel\n"
         "with a shortcut that another program would otherwise take.\n"
         "--print needs no desktop session and no running Vellumora. It exits with 0 when\n"

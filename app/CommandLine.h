@@ -11,6 +11,7 @@ enum class CommandLineAction {
     toggle,   // --toggle
     show,     // --show
     settings, // --settings
+    wordList, // --word-list
     quit,     // --quit
     lookup,   // --lookup TEXT, --lookup=TEXT
     help,     // -h, --help

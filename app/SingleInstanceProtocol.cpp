@@ -14,10 +14,11 @@ namespace vellumora::single_instance {
 
 namespace {
 
-constexpr std::array<std::pair<Command, QByteArrayView>, 5> verbs{{
+constexpr std::array<std::pair<Command, QByteArrayView>, 6> verbs{{
     {Command::show, "SHOW"},
     {Command::toggle, "TOGGLE"},
     {Command::settings, "SETTINGS"},
+    {Command::wordList, "WORDLIST"},
     {Command::quit, "QUIT"},
     {Command::lookup, "LOOKUP"},
 }};
@@ -117,6 +118,7 @@ const char* requestedAction(Command command)
     case Command::show: return "show the lookup panel";
     case Command::toggle: return "show or hide the lookup panel";
     case Command::settings: return "open the settings";
+    case Command::wordList: return "open the word list";
     case Command::lookup: return "look a text up";
     case Command::quit: break;
     }

@@ -11,6 +11,7 @@ enum class Command {
     show,     // show the lookup panel (a start without options asks for this)
     toggle,   // show the lookup panel, or hide it when it is visible
     settings, // bring the settings window forward
+    wordList, // bring the word list window forward
     quit,     // end, as SIGTERM does
     lookup,   // show the lookup panel with a text looked up
 };
@@ -33,13 +34,13 @@ struct Request {
     bool operator==(const Request&) const = default;
 };
 
-// A request is one line of text: the command's word ("SHOW", "TOGGLE", "SETTINGS", "QUIT" or
-// "LOOKUP"), then for a lookup of a text that is not empty " text=<the text's UTF-8, in the URL
-// alphabet of base 64, without padding>", then " startup-id=<id>" and
-// " activation-token=<token>" when present, in this order, ended by a newline, at most this
-// many bytes with the newline, not counting the text's field. One request per connection; the
-// running instance answers with the acknowledgement line once it has acted on it. After "QUIT" it
-// keeps the connection open until it ends, so that the asking start can wait for that.
+// A request is one line of text: the command's word ("SHOW", "TOGGLE", "SETTINGS", "WORDLIST",
+// "QUIT" or "LOOKUP"), then for a lookup of a text that is not empty " text=<the text's UTF-8, in
+// the URL alphabet of base 64, without padding>", then " startup-id=<id>" and "
+// activation-token=<token>" when present, in this order, ended by a newline, at most this many
+// bytes with the newline, not counting the text's field. One request per connection; the running
+// instance answers with the acknowledgement line once it has acted on it. After "QUIT" it keeps the
+// connection open until it ends, so that the asking start can wait for that.
 inline constexpr qsizetype maximumRequestSize = 1024;
 // The longest text a lookup carries, in bytes of UTF-8.
 inline constexpr qsizetype maximumLookupTextSize = 1000;

@@ -30,6 +30,7 @@ TrayIcon::TrayIcon(Callbacks callbacks, QObject* parent)
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->addAction(tr("Look Up…"), this, [this] { call(m_callbacks.lookUp); });
+    m_menu->addAction(tr("Word List…"), this, [this] { call(m_callbacks.openWordList); });
     m_menu->addAction(tr("Settings…"), this, [this] { call(m_callbacks.openSettings); });
     m_menu->addSeparator();
     m_menu->addAction(tr("Quit Vellumora"), this, [this] { call(m_callbacks.quit); });
@@ -46,6 +47,11 @@ QList<QAction*> TrayIcon::menuActions() const
     QList<QAction*> entries = m_menu->actions();
     entries.removeIf([](const QAction* action) { return action->isSeparator(); });
     return entries;
+}
+
+void TrayIcon::showMessage(const QString& title, const QString& message)
+{
+    m_trayIcon.showMessage(title, message, QSystemTrayIcon::Information);
 }
 
 void TrayIcon::activate(QSystemTrayIcon::ActivationReason reason)

@@ -13,14 +13,15 @@ namespace vellumora {
 
 // The application's icon in the desktop's status area, for a user who would rather click than
 // press the shortcut: a click shows the lookup panel, and its menu offers "Look Up…",
-// "Settings…" and "Quit Vellumora". It only asks; the callbacks act. Create it only where
-// `QSystemTrayIcon::isSystemTrayAvailable()`; main thread only.
+// "Word List…", "Settings…" and "Quit Vellumora". It only asks; the callbacks act. Create it only
+// where `QSystemTrayIcon::isSystemTrayAvailable()`; main thread only.
 class TrayIcon final : public QObject {
     Q_OBJECT
 
 public:
     struct Callbacks {
         std::function<void()> lookUp;
+        std::function<void()> openWordList;
         std::function<void()> openSettings;
         std::function<void()> quit;
     };
@@ -31,6 +32,8 @@ public:
     ~TrayIcon() override;
 
     void show() { m_trayIcon.show(); }
+    // A message from the status area that the user reads once, such as the history's notice.
+    void showMessage(const QString& title, const QString& message);
 
     // The menu's entries, in order.
     [[nodiscard]] QList<QAction*> menuActions() const;

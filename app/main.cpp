@@ -7,6 +7,7 @@
 #include "app/TrayIcon.h"
 #include "base/log/Log.h"
 #include "base/translations/Translations.h"
+#include "history/SqliteWordHistory.h"
 #include "hotkey/PlatformKeyNames.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "settings/AppSettings.h"
@@ -50,6 +51,7 @@ vellumora::single_instance::Command commandFor(vellumora::CommandLineAction acti
     switch (action) {
     case CommandLineAction::toggle: return Command::toggle;
     case CommandLineAction::settings: return Command::settings;
+    case CommandLineAction::wordList: return Command::wordList;
     case CommandLineAction::quit: return Command::quit;
     case CommandLineAction::lookup: return Command::lookup;
     case CommandLineAction::start:
@@ -112,6 +114,8 @@ QString failureForPerson(vellumora::CommandLineAction action)
                                            "Vellumora could not show or hide the lookup panel");
     case Command::settings:
         return QCoreApplication::translate("Application", "Vellumora could not open the settings");
+    case Command::wordList:
+        return QCoreApplication::translate("Application", "Vellumora could not open the word list");
     case Command::lookup:
         return QCoreApplication::translate("Application", "Vellumora could not look a text up");
     case Command::quit: break;
@@ -142,6 +146,7 @@ void actOn(const vellumora::single_instance::Request& request, vellumora::AppDel
     case vellumora::single_instance::Command::show: delegate.showPanel(activation); return;
     case vellumora::single_instance::Command::toggle: delegate.togglePanel(activation); return;
     case vellumora::single_instance::Command::settings: delegate.openSettings(); return;
+    case vellumora::single_instance::Command::wordList: delegate.openWordList(); return;
     case vellumora::single_instance::Command::quit: QCoreApplication::quit(); return;
     case vellumora::single_instance::Command::lookup:
         delegate.lookUp(request.text, activation);
@@ -253,7 +258,9 @@ int main(int argc, char** argv)
     const vellumora::TerminationSignals terminationSignals;
     const std::unique_ptr<QSettings> userConfiguration = vellumora::userConfiguration();
     vellumora::AppSettings settings(*userConfiguration);
-    vellumora::AppDelegate delegate(vellumora::chooseDesktopServices(), settings);
+    vellumora::AppDelegate delegate(
+        vellumora::chooseDesktopServices(), settings,
+        std::make_unique<vellumora::SqliteWordHistory>(vellumora::defaultWordHistoryPath()));
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &vellumora::AppDelegate::applicationWillTerminate);
     if (instance.server) {
@@ -271,8 +278,13 @@ int main(int argc, char** argv)
             [&delegate] {
                 delegate.showPanel({vellumora::ActivationContext::Source::tray, {}, std::nullopt});
             },
-            [&delegate] { delegate.openSettings(); }, [] { QCoreApplication::quit(); }});
+            [&delegate] { delegate.openWordList(); }, [&delegate] { delegate.openSettings(); },
+            [] { QCoreApplication::quit(); }});
         trayIcon->show();
+        delegate.setNoticePresenter([tray = trayIcon.get()](const QString& notice) {
+            tray->showMessage(QCoreApplication::translate("Application", "Vellumora History"),
+                              notice);
+        });
     }
     delegate.applicationDidFinishLaunching();
     // A start that was to act on an instance, and found none, acts on itself.

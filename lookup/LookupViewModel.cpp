@@ -91,6 +91,18 @@ std::optional<QString> LookupViewModel::selectedResultID() const
     return m_results[m_selectedIndex].id();
 }
 
+void LookupViewModel::showRecent(const QList<LookupResult>& recent)
+{
+    if (recent.isEmpty() || !m_query.trimmed().isEmpty() || m_phase.kind() != Phase::Kind::idle) {
+        return;
+    }
+    setResults(recent);
+    setSelectedIndex(0);
+    setShowsRecent(true);
+    setPhase(Phase::results());
+    announceSelectedResultID();
+}
+
 void LookupViewModel::moveSelectionUp()
 {
     if (m_results.isEmpty()) {
@@ -121,6 +133,7 @@ void LookupViewModel::reset()
     }
     setLastCopied(std::nullopt);
     setSelectedIndex(0);
+    setShowsRecent(false);
     setResults({});
     setPhase(Phase::idle());
     setQuery(QString());
@@ -136,6 +149,10 @@ void LookupViewModel::confirmSelection()
         return;
     }
     const LookupResult result = m_results[m_selectedIndex];
+    if (m_showsRecent) {
+        lookUpNow(result.headword);
+        return;
+    }
     if (!result.translations.isEmpty()) {
         copyTranslation(0, result);
     } else {
@@ -169,6 +186,13 @@ void LookupViewModel::queryDidChange(std::chrono::milliseconds debounce)
     if (m_searchTask) {
         m_searchTask->cancel();
         setSearchTask(std::nullopt);
+    }
+    if (m_showsRecent) {
+        // The recent lookups give way to what is typed, as an empty panel would: nothing shows
+        // until the lookup answers.
+        setShowsRecent(false);
+        setResults({});
+        setPhase(Phase::idle());
     }
     if (m_query.trimmed().isEmpty()) {
         setResults({});
@@ -284,6 +308,15 @@ void LookupViewModel::setSelectedIndex(std::int64_t index)
     }
     m_selectedIndex = index;
     emit selectedIndexChanged();
+}
+
+void LookupViewModel::setShowsRecent(bool shows)
+{
+    if (shows == m_showsRecent) {
+        return;
+    }
+    m_showsRecent = shows;
+    emit showsRecentChanged();
 }
 
 void LookupViewModel::setSearchTask(const std::optional<TaskHandle>& task)

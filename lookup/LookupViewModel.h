@@ -34,6 +34,7 @@ class LookupViewModel final : public QObject {
     Q_PROPERTY(std::int64_t selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(std::optional<QString> selectedResultID READ selectedResultID NOTIFY
                    selectedResultIDChanged)
+    Q_PROPERTY(bool showsRecent READ showsRecent NOTIFY showsRecentChanged)
 
 public:
     static constexpr std::chrono::milliseconds confirmationDuration{1500};
@@ -79,6 +80,13 @@ public:
         return m_confirmationTask;
     }
 
+    // Lists `recent`, the words looked up last, as results with the first one selected, while
+    // the panel is empty (a blank query, nothing looked up); does nothing otherwise or for an
+    // empty list. Any change of the query, and a reset, take the list away again.
+    void showRecent(const QList<LookupResult>& recent);
+    // Whether the results are the recent lookups of `showRecent` rather than a lookup's.
+    [[nodiscard]] bool showsRecent() const noexcept { return m_showsRecent; }
+
     // Move the selection by one within the results, without wrapping around; nothing happens
     // while there are no results.
     void moveSelectionUp();
@@ -88,7 +96,8 @@ public:
     void reset();
 
     // Copies from the selected result while results show: its first translation, or the bare
-    // headword when it has none.
+    // headword when it has none. While the recent lookups show, looks the selected one up again
+    // instead, as lookUpNow does.
     void confirmSelection();
     // Copies the translation at `index` of `result`; an index outside its translations is
     // logged and otherwise ignored.
@@ -107,6 +116,7 @@ signals:
     void confirmationTaskChanged();
     // The query was replaced as a whole by `lookUpNow`, after `queryChanged`.
     void queryReplaced();
+    void showsRecentChanged();
 
 private:
     static Task runSearch(QPointer<LookupViewModel> model, QString query,
@@ -122,6 +132,7 @@ private:
     void setResults(const QList<LookupResult>& results);
     void setLastCopied(const std::optional<CopyTarget>& target);
     void setSelectedIndex(std::int64_t index);
+    void setShowsRecent(bool shows);
     void setSearchTask(const std::optional<TaskHandle>& task);
     void setConfirmationTask(const std::optional<TaskHandle>& task);
     // Notifies once an operation is done if the derived selection id differs from the one
@@ -140,6 +151,7 @@ private:
     std::optional<TaskHandle> m_searchTask;
     std::optional<TaskHandle> m_confirmationTask;
     std::int64_t m_selectedIndex = 0;
+    bool m_showsRecent = false;
     std::optional<QString> m_announcedSelectedResultID;
 };
 

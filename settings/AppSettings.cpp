@@ -10,6 +10,7 @@ namespace {
 const QString keyCodeKey = QStringLiteral("hotKeyCode");
 const QString modifiersKey = QStringLiteral("hotKeyModifiers");
 const QString lookUpSelectionKey = QStringLiteral("lookUpSelection");
+const QString keepHistoryKey = QStringLiteral("keepHistory");
 
 // The low 32 bits of a stored integer; 0 for anything that is not one.
 std::uint32_t lowBits(const QVariant& stored)
@@ -25,9 +26,10 @@ HotKeyBinding load(const QSettings& defaults)
     return {lowBits(defaults.value(keyCodeKey)), lowBits(defaults.value(modifiersKey))};
 }
 
-bool loadLooksUpSelection(const QSettings& defaults)
+// A switch that is on unless the user turned it off.
+bool loadSwitch(const QSettings& defaults, const QString& key)
 {
-    const QVariant stored = defaults.value(lookUpSelectionKey);
+    const QVariant stored = defaults.value(key);
     if (stored.typeId() == QMetaType::Bool) {
         return stored.toBool();
     }
@@ -47,7 +49,8 @@ AppSettings::AppSettings(QSettings& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_hotKeyBinding(load(defaults))
-    , m_looksUpSelection(loadLooksUpSelection(defaults))
+    , m_looksUpSelection(loadSwitch(defaults, lookUpSelectionKey))
+    , m_keepsHistory(loadSwitch(defaults, keepHistoryKey))
 {
 }
 
@@ -85,6 +88,20 @@ void AppSettings::setLooksUpSelection(bool enabled)
     m_looksUpSelection = enabled;
     m_defaults.setValue(lookUpSelectionKey, enabled);
     emit looksUpSelectionChanged(enabled);
+}
+
+} // namespace vellumora
+
+namespace vellumora {
+
+void AppSettings::setKeepsHistory(bool enabled)
+{
+    if (enabled == m_keepsHistory) {
+        return;
+    }
+    m_keepsHistory = enabled;
+    m_defaults.setValue(keepHistoryKey, enabled);
+    emit keepsHistoryChanged(enabled);
 }
 
 } // namespace vellumora

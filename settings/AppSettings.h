@@ -11,8 +11,9 @@ class QSettings;
 namespace vellumora {
 
 // The user's settings, kept in a settings store: the global shortcut under the integer keys
-// "hotKeyCode" and "hotKeyModifiers", and whether the panel looks up the selected text when it
-// opens under the Boolean key "lookUpSelection". Loaded once at construction; every change is
+// "hotKeyCode" and "hotKeyModifiers", whether the panel looks up the selected text when it opens
+// under the Boolean key "lookUpSelection", and whether lookups are kept in the history under the
+// Boolean key "keepHistory". Loaded once at construction; every change is
 // written back and signalled, and a change of the shortcut is also reported to one listener.
 // Main thread only.
 class AppSettings final : public QObject {
@@ -21,6 +22,7 @@ class AppSettings final : public QObject {
                    NOTIFY hotKeyBindingChanged)
     Q_PROPERTY(bool looksUpSelection READ looksUpSelection WRITE setLooksUpSelection NOTIFY
                    looksUpSelectionChanged)
+    Q_PROPERTY(bool keepsHistory READ keepsHistory WRITE setKeepsHistory NOTIFY keepsHistoryChanged)
 
 public:
     using HotKeyChangeListener = std::function<void(const HotKeyBinding&)>;
@@ -49,15 +51,23 @@ public:
     // A value equal to the current one changes nothing; otherwise it is written, then signalled.
     void setLooksUpSelection(bool enabled);
 
+    // Whether the lookups the user acted on are kept in the history: true unless the user turned
+    // it off. Read as looksUpSelection is.
+    [[nodiscard]] bool keepsHistory() const noexcept { return m_keepsHistory; }
+    // As setLooksUpSelection.
+    void setKeepsHistory(bool enabled);
+
 signals:
     void hotKeyBindingChanged(const vellumora::HotKeyBinding& binding);
     void looksUpSelectionChanged(bool enabled);
+    void keepsHistoryChanged(bool enabled);
 
 private:
     QSettings& m_defaults;
     HotKeyBinding m_hotKeyBinding;
     HotKeyChangeListener m_onHotKeyChange;
     bool m_looksUpSelection;
+    bool m_keepsHistory;
 };
 
 // The store of the user's settings: vellumora/vellumora.conf in the configuration directory

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
     <name>Application</name>
@@ -38,6 +39,14 @@
         <source>Vellumora could not be asked to quit</source>
         <translation>Vellumora ließ sich nicht zum Beenden auffordern</translation>
     </message>
+    <message>
+        <source>Vellumora could not open the word list</source>
+        <translation>Vellumora konnte die Wortliste nicht öffnen</translation>
+    </message>
+    <message>
+        <source>Vellumora History</source>
+        <translation>Vellumora-Verlauf</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationInfo</name>
@@ -58,11 +67,11 @@
         <translation>--lookup braucht den Text zum Nachschlagen</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
+        <source>unknown option &apos;%1&apos;</source>
         <translation>unbekannte Option „%1“</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
+        <source>unexpected argument &apos;%1&apos;</source>
         <translation>unerwartetes Argument „%1“</translation>
     </message>
     <message>
@@ -72,6 +81,18 @@
     <message>
         <source>%1 and %2 cannot be combined</source>
         <translation>%1 und %2 lassen sich nicht kombinieren</translation>
+    </message>
+    <message>
+        <source>the text to look up is longer than %1 bytes</source>
+        <translation>der nachzuschlagende Text ist länger als %1 Byte</translation>
+    </message>
+    <message>
+        <source>the text to look up is not valid UTF-8</source>
+        <translation>der nachzuschlagende Text ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>the text to look up holds a control character</source>
+        <translation>der nachzuschlagende Text enthält ein Steuerzeichen</translation>
     </message>
     <message>
         <source>Usage: vellumora [OPTION]
@@ -85,14 +106,15 @@ Options:
   --show          show the lookup panel
   --lookup TEXT   show the lookup panel with TEXT looked up; an empty TEXT empties it
   --settings      open the settings
+  --word-list     open the word list: the words looked up and starred
   --quit          end the running Vellumora
   --print WORD    look WORD up and print the entries found, without the panel
   -h, --help      print this help and exit
   --version       print the version and exit
 
---toggle, --show, --lookup and --settings start Vellumora first when it is not
-running.
-Bind "vellumora --toggle" in the desktop's keyboard settings to bring up the panel
+--toggle, --show, --lookup, --settings and --word-list start Vellumora first when
+it is not running.
+Bind &quot;vellumora --toggle&quot; in the desktop&apos;s keyboard settings to bring up the panel
 with a shortcut that another program would otherwise take.
 --print needs no desktop session and no running Vellumora. It exits with 0 when
 entries were found, 1 when none were, 2 on a usage error and 3 when the dictionary
@@ -111,13 +133,14 @@ Optionen:
   --lookup TEXT   das Nachschlagefenster mit TEXT nachgeschlagen zeigen; ein leerer
                   TEXT leert es
   --settings      die Einstellungen öffnen
+  --word-list     die Wortliste öffnen: die nachgeschlagenen und markierten Wörter
   --quit          das laufende Vellumora beenden
   --print WORT    WORT nachschlagen und die gefundenen Einträge ausgeben, ohne Fenster
   -h, --help      diese Hilfe ausgeben und beenden
   --version       die Version ausgeben und beenden
 
---toggle, --show, --lookup und --settings starten Vellumora zuerst, wenn es nicht
-läuft.
+--toggle, --show, --lookup, --settings und --word-list starten Vellumora zuerst,
+wenn es nicht läuft.
 Legen Sie „vellumora --toggle“ in den Tastatureinstellungen der Arbeitsumgebung auf
 ein Tastenkürzel, um das Fenster mit einem Kürzel zu öffnen, das sonst ein anderes
 Programm belegen würde.
@@ -125,18 +148,6 @@ Programm belegen würde.
 mit 0, wenn Einträge gefunden wurden, mit 1, wenn keine gefunden wurden, mit 2 bei
 einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
 </translation>
-    </message>
-    <message>
-        <source>the text to look up is longer than %1 bytes</source>
-        <translation>der nachzuschlagende Text ist länger als %1 Byte</translation>
-    </message>
-    <message>
-        <source>the text to look up is not valid UTF-8</source>
-        <translation>der nachzuschlagende Text ist kein gültiges UTF-8</translation>
-    </message>
-    <message>
-        <source>the text to look up holds a control character</source>
-        <translation>der nachzuschlagende Text enthält ein Steuerzeichen</translation>
     </message>
 </context>
 <context>
@@ -267,6 +278,13 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     </message>
 </context>
 <context>
+    <name>WordListWindow</name>
+    <message>
+        <source>Vellumora Word List</source>
+        <translation>Vellumora-Wortliste</translation>
+    </message>
+</context>
+<context>
     <name>vellumora::HotKeyStatusModel</name>
     <message>
         <source>%1 is in use by another application.</source>
@@ -285,7 +303,7 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
         <translation>Die Arbeitsumgebung gibt Vellumora kein globales Tastenkürzel. Fügen Sie in den Einstellungen unter „Tastatur“, „Eigene Tastenkürzel“ diesen Befehl mit Tasten hinzu, die GNOME nicht selbst verwendet (nicht Alt+Leertaste, das das Fenstermenü öffnet), um das Nachschlagefenster zu zeigen und zu verbergen:</translation>
     </message>
     <message>
-        <source>The desktop gives Vellumora no global shortcut. Bind this command to a shortcut in the desktop's keyboard settings to show and hide the lookup panel:</source>
+        <source>The desktop gives Vellumora no global shortcut. Bind this command to a shortcut in the desktop&apos;s keyboard settings to show and hide the lookup panel:</source>
         <translation>Die Arbeitsumgebung gibt Vellumora kein globales Tastenkürzel. Legen Sie diesen Befehl in ihren Tastatureinstellungen auf ein Tastenkürzel, um das Nachschlagefenster zu zeigen und zu verbergen:</translation>
     </message>
     <message>
@@ -365,6 +383,10 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
     <message>
         <source>Quit Vellumora</source>
         <translation>Vellumora beenden</translation>
+    </message>
+    <message>
+        <source>Word List…</source>
+        <translation>Wortliste …</translation>
     </message>
 </context>
 <context>
@@ -471,12 +493,130 @@ einem Aufruffehler und mit 3, wenn das Wörterbuch nicht gelesen werden kann.
         <source>Press this keyboard combination in any application to summon the lookup panel. Click the field to change it; click again or press Escape to cancel.</source>
         <translation>Drücken Sie diese Tastenkombination in einer beliebigen Anwendung, um das Nachschlagefenster zu öffnen. Klicken Sie in das Feld, um sie zu ändern; klicken Sie erneut oder drücken Sie Esc, um abzubrechen.</translation>
     </message>
+    <message>
+        <source>Keep a history of lookups</source>
+        <translation>Verlauf der Nachschlagevorgänge führen</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>The words you copy or keep in view are listed in the word list, on this computer only.</source>
+        <translation>Die Wörter, die Sie kopieren oder eine Weile ansehen, erscheinen in der Wortliste – nur auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>History unavailable: %1</source>
+        <translation>Verlauf nicht verfügbar: %1</translation>
+    </message>
 </context>
 <context>
     <name>vellumora::settings::ToggleCommandView</name>
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>vellumora::wordlist::WordListModel</name>
+    <message>
+        <source>Starred</source>
+        <translation>Gemerkt</translation>
+    </message>
+    <message>
+        <source>Not starred</source>
+        <translation>Nicht gemerkt</translation>
+    </message>
+    <message>
+        <source>Starred words are on the word list (Ctrl+S in the panel)</source>
+        <translation>Gemerkte Wörter stehen auf der Wortliste (Strg+S im Nachschlagefenster)</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Wort</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Translations</source>
+        <translation>Übersetzungen</translation>
+    </message>
+    <message>
+        <source>Lookups</source>
+        <translation>Nachgeschlagen</translation>
+    </message>
+    <message>
+        <source>Last looked up</source>
+        <translation>Zuletzt nachgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>vellumora::wordlist::WordListView</name>
+    <message>
+        <source>Anki cards (*.txt)</source>
+        <translation>Anki-Karten (*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV spreadsheet (*.csv)</source>
+        <translation>CSV-Tabelle (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export Word List</source>
+        <translation>Wortliste exportieren</translation>
+    </message>
+    <message>
+        <source>Vellumora words</source>
+        <translation>Vellumora-Wörter</translation>
+    </message>
+    <message>
+        <source>Starred only</source>
+        <translation>Nur gemerkte</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Merken</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Word List</source>
+        <translation>Wortliste</translation>
+    </message>
+    <message>
+        <source>The words you looked up and the ones you starred with Ctrl+S in the panel. Export them as cards for Anki or as a spreadsheet.</source>
+        <translation>Die Wörter, die Sie nachgeschlagen, und die, die Sie im Nachschlagefenster mit Strg+S gemerkt haben. Exportieren Sie sie als Karten für Anki oder als Tabelle.</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>There are no words to export.</source>
+        <translation>Es gibt keine Wörter zum Exportieren.</translation>
+    </message>
+    <message>
+        <source>Could not export to “%1”: %2.</source>
+        <translation>Export nach „%1“ nicht möglich: %2.</translation>
+    </message>
+    <message>
+        <source>History unavailable: %1</source>
+        <translation>Verlauf nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <source>Unstar</source>
+        <translation>Nicht mehr merken</translation>
+    </message>
+    <message>
+        <source>Words exported to “%1”: %2.</source>
+        <translation>Nach „%1“ exportierte Wörter: %2.</translation>
     </message>
 </context>
 </TS>

@@ -29,6 +29,7 @@ void CommandLineTest::readsTheOption_data()
     QTest::newRow("toggle") << QStringList{"--toggle"} << CommandLineAction::toggle;
     QTest::newRow("show") << QStringList{"--show"} << CommandLineAction::show;
     QTest::newRow("settings") << QStringList{"--settings"} << CommandLineAction::settings;
+    QTest::newRow("word list") << QStringList{"--word-list"} << CommandLineAction::wordList;
     QTest::newRow("quit") << QStringList{"--quit"} << CommandLineAction::quit;
     QTest::newRow("help") << QStringList{"--help"} << CommandLineAction::help;
     QTest::newRow("short help") << QStringList{"-h"} << CommandLineAction::help;
@@ -91,6 +92,12 @@ void CommandLineTest::refusesWhatMakesNoSense_data()
                                  << "--toggle is given twice";
     QTest::newRow("two commands") << QStringList{"--toggle", "--quit"}
                                   << "--toggle and --quit cannot be combined";
+    QTest::newRow("word list with settings") << QStringList{"--word-list", "--settings"}
+                                             << "--word-list and --settings cannot be combined";
+    QTest::newRow("word list with a word")
+        << QStringList{"--word-list", "Haus"} << "unexpected argument 'Haus'";
+    QTest::newRow("word list misspelled")
+        << QStringList{"--wordlist"} << "unknown option '--wordlist'";
     QTest::newRow("help with a command")
         << QStringList{"--settings", "--help"} << "--settings and --help cannot be combined";
     QTest::newRow("unknown after a valid one")

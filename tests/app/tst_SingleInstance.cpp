@@ -188,6 +188,7 @@ void SingleInstanceTest::secondStartIsForwardedWithItsRequest_data()
     QTest::newRow("toggle from a compositor")
         << Request{Command::toggle, {}, "2f8a0c1e-activation"};
     QTest::newRow("settings") << Request{Command::settings, "launcher-3_TIME9", {}};
+    QTest::newRow("word list") << Request{Command::wordList, {}, "5e1d-activation"};
     // 1000 bytes of text, longer than any other request may be.
     QTest::newRow("lookup of the longest text") << Request{
         Command::lookup, "launcher-4_TIME7", "3c9d-activation", QString(500, QChar(0x00fc))};

@@ -33,6 +33,12 @@ void SingleInstanceProtocolTest::parsesWhatWasReceived_data()
                             << Request{Command::toggle, {}, {}};
     QTest::newRow("settings") << QByteArray("SETTINGS\n") << ParseStatus::complete
                               << Request{Command::settings, {}, {}};
+    QTest::newRow("word list") << QByteArray("WORDLIST\n") << ParseStatus::complete
+                               << Request{Command::wordList, {}, {}};
+    QTest::newRow("word list in lower case")
+        << QByteArray("wordlist\n") << ParseStatus::malformed << none;
+    QTest::newRow("word list with a text")
+        << QByteArray("WORDLIST text=SGF1cw\n") << ParseStatus::malformed << none;
     QTest::newRow("quit") << QByteArray("QUIT\n") << ParseStatus::complete
                           << Request{Command::quit, {}, {}};
     QTest::newRow("show with startup id")
@@ -116,6 +122,7 @@ void SingleInstanceProtocolTest::encodedRequestParsesBack_data()
 
     QTest::newRow("without values") << Request{};
     QTest::newRow("quit") << Request{Command::quit, {}, {}};
+    QTest::newRow("word list") << Request{Command::wordList, "launcher-5_TIME3", "token"};
     QTest::newRow("with startup id")
         << Request{Command::show, "gnome-shell-1234-host-vellumora-0_TIME5678", {}};
     QTest::newRow("with both") << Request{Command::settings, "launcher-2_TIME9",

@@ -21,9 +21,9 @@ private slots:
 private:
     [[nodiscard]] std::unique_ptr<TrayIcon> makeTrayIcon()
     {
-        return std::make_unique<TrayIcon>(TrayIcon::Callbacks{[this] { m_calls << "lookUp"; },
-                                                              [this] { m_calls << "settings"; },
-                                                              [this] { m_calls << "quit"; }});
+        return std::make_unique<TrayIcon>(
+            TrayIcon::Callbacks{[this] { m_calls << "lookUp"; }, [this] { m_calls << "wordList"; },
+                                [this] { m_calls << "settings"; }, [this] { m_calls << "quit"; }});
     }
 
     QStringList m_calls;
@@ -41,8 +41,9 @@ void TrayIconTest::menuEntryCallsItsCallback_data()
     QTest::addColumn<QString>("call");
 
     QTest::newRow("look up") << 0 << QStringLiteral("Look Up\u2026") << "lookUp";
-    QTest::newRow("settings") << 1 << QStringLiteral("Settings\u2026") << "settings";
-    QTest::newRow("quit") << 2 << QStringLiteral("Quit Vellumora") << "quit";
+    QTest::newRow("word list") << 1 << QStringLiteral("Word List\u2026") << "wordList";
+    QTest::newRow("settings") << 2 << QStringLiteral("Settings\u2026") << "settings";
+    QTest::newRow("quit") << 3 << QStringLiteral("Quit Vellumora") << "quit";
 }
 
 void TrayIconTest::menuEntryCallsItsCallback()
@@ -52,7 +53,7 @@ void TrayIconTest::menuEntryCallsItsCallback()
     QFETCH(QString, call);
     const std::unique_ptr<TrayIcon> trayIcon = makeTrayIcon();
     const QList<QAction*> entries = trayIcon->menuActions();
-    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.size(), 4);
 
     QAction* const entry = entries.at(index);
     QCOMPARE(entry->text(), text);

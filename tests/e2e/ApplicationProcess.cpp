@@ -13,6 +13,8 @@ ApplicationProcess::ApplicationProcess(const QString& program, const QString& di
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    // The history the application keeps goes beside the settings, not into the user's own.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/data"));
     // A bus connection from a GUI application under Xvfb leaves allocations inside libdbus
     // that the leak checker reports at exit; the application needs no bus.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));

@@ -82,6 +82,7 @@ private slots:
     void returnCopiesTheSelectedTranslation_data();
     void returnCopiesTheSelectedTranslation();
     void escapeHidesAndTheNextShowingStartsEmpty();
+    void copiedLookupIsRecalledAfterARestart();
     void bindingWithoutModifiersFallsBackToAltSpace();
     void altSpaceHeldElsewhereLeavesTheApplicationRunning();
     void unusableDictionaryStillLaunches_data();
@@ -328,6 +329,42 @@ void ApplicationDesktopTest::escapeHidesAndTheNextShowingStartsEmpty()
     QVERIFY(waitForPanelHeightOtherThan(shown->height));
     QVERIFY(press(QStringLiteral("Return")));
     QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == first->translation; },
+                            eventTimeoutMilliseconds));
+    terminateCleanly(*application);
+}
+
+void ApplicationDesktopTest::copiedLookupIsRecalledAfterARestart()
+{
+    skipWithoutDictionary();
+    const std::optional<ResultToCopy> wanted = resultToCopy(QStringLiteral("Haus"), "Haus");
+    QVERIFY2(wanted, "the dictionary lacks the result to copy");
+    {
+        const std::unique_ptr<ApplicationProcess> application = launch();
+        QVERIFY(application);
+        const std::optional<desktop::WindowState> shown = showPanel(*application);
+        QVERIFY(shown);
+        QVERIFY(type(QStringLiteral("Haus")));
+        QVERIFY(waitForPanelHeightOtherThan(shown->height));
+        QVERIFY(press(QStringLiteral("Return")));
+        QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == wanted->translation; },
+                                eventTimeoutMilliseconds));
+        terminateCleanly(*application);
+    }
+    // The copy went with the process that served it.
+    QVERIFY(desktop::clipboardText() != wanted->translation);
+
+    // The next run lists it under Down in the empty panel, and Return looks it up again.
+    const std::unique_ptr<ApplicationProcess> application = launch();
+    QVERIFY(application);
+    const std::optional<desktop::WindowState> shown = showPanel(*application);
+    QVERIFY(shown);
+    QVERIFY(press(QStringLiteral("Down")));
+    const std::optional<int> recent = waitForPanelHeightOtherThan(shown->height);
+    QVERIFY(recent);
+    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(waitForPanelHeightOtherThan(*recent));
+    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(QTest::qWaitFor([&] { return desktop::clipboardText() == wanted->translation; },
                             eventTimeoutMilliseconds));
     terminateCleanly(*application);
 }

@@ -346,25 +346,28 @@ void SingleInstanceDesktopTest::quitEndsTheRunningOneBeforeItReturns()
 void SingleInstanceDesktopTest::commandWithoutInstanceStartsOneThatActs_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::addColumn<bool>("panel");
+    // The title of the window that comes up; none for the panel.
+    QTest::addColumn<QString>("window");
 
-    QTest::newRow("toggle") << QStringLiteral("--toggle") << true;
-    QTest::newRow("show") << QStringLiteral("--show") << true;
-    QTest::newRow("settings") << QStringLiteral("--settings") << false;
+    QTest::newRow("toggle") << QStringLiteral("--toggle") << QString();
+    QTest::newRow("show") << QStringLiteral("--show") << QString();
+    QTest::newRow("settings") << QStringLiteral("--settings") << settingsTitle;
+    QTest::newRow("word list") << QStringLiteral("--word-list")
+                               << QStringLiteral("Vellumora Word List");
 }
 
 void SingleInstanceDesktopTest::commandWithoutInstanceStartsOneThatActs()
 {
     QFETCH(QString, option);
-    QFETCH(bool, panel);
+    QFETCH(QString, window);
 
     const std::unique_ptr<ApplicationProcess> started = makeProcess();
     QVERIFY(started->start({option}));
     QVERIFY(started->waitForLine(launchedLine()));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return panel ? desktop::panelIsViewable(started->pid())
-                         : settingsAreViewable(started->pid());
+            return window.isEmpty() ? desktop::panelIsViewable(started->pid())
+                                    : desktop::windowIsViewable(started->pid(), window);
         },
         eventTimeoutMilliseconds));
     // It is the instance: the next start asks it.

@@ -13,7 +13,23 @@ namespace {
 const QString keyCodeKey = QStringLiteral("hotKeyCode");
 const QString modifiersKey = QStringLiteral("hotKeyModifiers");
 const QString lookUpSelectionKey = QStringLiteral("lookUpSelection");
+const QString keepHistoryKey = QStringLiteral("keepHistory");
 constexpr HotKeyBinding controlShiftK{40, controlKey | shiftKey};
+
+// The switch that `key` stores, read and written through its own accessors.
+bool switchOf(const AppSettings& settings, const QString& key)
+{
+    return key == keepHistoryKey ? settings.keepsHistory() : settings.looksUpSelection();
+}
+
+void setSwitch(AppSettings& settings, const QString& key, bool enabled)
+{
+    if (key == keepHistoryKey) {
+        settings.setKeepsHistory(enabled);
+    } else {
+        settings.setLooksUpSelection(enabled);
+    }
+}
 
 } // namespace
 
@@ -29,9 +45,10 @@ private slots:
     void equalBindingChangesNothing_data();
     void equalBindingChangesNothing();
     void userConfigurationIsRead();
-    void loadsWhetherSelectionIsLookedUp_data();
-    void loadsWhetherSelectionIsLookedUp();
-    void selectionSettingIsWrittenThenSignalled();
+    void loadsTheSwitches_data();
+    void loadsTheSwitches();
+    void switchIsWrittenThenSignalled_data();
+    void switchIsWrittenThenSignalled();
 
 private:
     // A settings file of the test's own, written and read the way the application does.
@@ -195,49 +212,68 @@ void AppSettingsTest::userConfigurationIsRead()
     QCOMPARE(settings.hotKeyBinding(), controlShiftK);
 }
 
-void AppSettingsTest::loadsWhetherSelectionIsLookedUp_data()
+void AppSettingsTest::loadsTheSwitches_data()
 {
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("nothing stored") << QVariant() << true;
-    QTest::newRow("off") << QVariant(false) << false;
-    QTest::newRow("on") << QVariant(true) << true;
-    QTest::newRow("no Boolean") << QVariant(QStringLiteral("maybe")) << true;
+    for (const QString& key : {lookUpSelectionKey, keepHistoryKey}) {
+        const QByteArray name = key.toLatin1();
+        QTest::addRow("%s: nothing stored", name.constData()) << key << QVariant() << true;
+        QTest::addRow("%s: off", name.constData()) << key << QVariant(false) << false;
+        QTest::addRow("%s: on", name.constData()) << key << QVariant(true) << true;
+        QTest::addRow("%s: no Boolean", name.constData())
+            << key << QVariant(QStringLiteral("maybe")) << true;
+    }
 }
 
-void AppSettingsTest::loadsWhetherSelectionIsLookedUp()
+void AppSettingsTest::loadsTheSwitches()
 {
+    QFETCH(QString, key);
     QFETCH(QVariant, stored);
     QFETCH(bool, expected);
     if (stored.isValid()) {
-        openStore()->setValue(lookUpSelectionKey, stored);
+        openStore()->setValue(key, stored);
     }
 
     const std::unique_ptr<QSettings> store = openStore();
     const AppSettings settings(*store);
 
-    QCOMPARE(settings.looksUpSelection(), expected);
+    QCOMPARE(switchOf(settings, key), expected);
+    // Each switch reads its own key only.
+    const QString other = key == keepHistoryKey ? lookUpSelectionKey : keepHistoryKey;
+    QCOMPARE(switchOf(settings, other), true);
 }
 
-void AppSettingsTest::selectionSettingIsWrittenThenSignalled()
+void AppSettingsTest::switchIsWrittenThenSignalled_data()
 {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("lookUpSelection") << lookUpSelectionKey;
+    QTest::newRow("keepHistory") << keepHistoryKey;
+}
+
+void AppSettingsTest::switchIsWrittenThenSignalled()
+{
+    QFETCH(QString, key);
     const std::unique_ptr<QSettings> store = openStore();
     AppSettings settings(*store);
     QList<QVariant> storedWhenSignalled;
-    connect(&settings, &AppSettings::looksUpSelectionChanged, this,
-            [&] { storedWhenSignalled.append(store->value(lookUpSelectionKey)); });
+    const auto record = [&] { storedWhenSignalled.append(store->value(key)); };
+    connect(&settings, &AppSettings::looksUpSelectionChanged, this, record);
+    connect(&settings, &AppSettings::keepsHistoryChanged, this, record);
 
-    settings.setLooksUpSelection(true);
+    setSwitch(settings, key, true);
     QVERIFY(store->allKeys().isEmpty());
-    settings.setLooksUpSelection(false);
-    settings.setLooksUpSelection(false);
+    setSwitch(settings, key, false);
+    setSwitch(settings, key, false);
 
     QCOMPARE(storedWhenSignalled.size(), 1);
     QCOMPARE(storedWhenSignalled[0].toBool(), false);
+    QCOMPARE(store->allKeys(), QStringList{key});
     store->sync();
     const std::unique_ptr<QSettings> reopened = openStore();
-    QCOMPARE(AppSettings(*reopened).looksUpSelection(), false);
+    QCOMPARE(switchOf(AppSettings(*reopened), key), false);
 }
 
 QTEST_GUILESS_MAIN(AppSettingsTest)

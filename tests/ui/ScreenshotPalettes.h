@@ -9,4 +9,9 @@ namespace vellumora::test {
 [[nodiscard]] QPalette lightScreenshotPalette();
 [[nodiscard]] QPalette darkScreenshotPalette();
 
+// `palette` with the windows' secondary texts (explanations, the version) stronger than the faint
+// placeholder colour they take, which the panel keeps faint for its search field's hint: in a
+// window they are read, not hinted.
+[[nodiscard]] QPalette withStrongerSecondaryText(QPalette palette);
+
 } // namespace vellumora::test

@@ -5,6 +5,7 @@
 #include "hotkey/PlatformKeyNames.h"
 #include "settings/AppSettings.h"
 #include "shortcut/HotKeyStatus.h"
+#include "tests/support/FakeWordHistory.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/ScreenshotPalettes.h"
 #include "ui/settings/ApplicationInfo.h"
@@ -28,16 +29,6 @@ using namespace vellumora::settings;
 
 namespace {
 
-// The window's secondary texts (the explanation, the version) take the placeholder colour,
-// which the panel keeps faint for its search field's hint; here they are read, not hinted.
-QPalette withStrongerSecondaryText(QPalette palette)
-{
-    QColor secondary = palette.color(QPalette::PlaceholderText);
-    secondary.setAlpha(150);
-    palette.setColor(QPalette::PlaceholderText, secondary);
-    return palette;
-}
-
 struct Appearance {
     // The file's name in the output folder.
     const char* fileName;
@@ -58,7 +49,9 @@ bool render(const Appearance& appearance, AppSettings& settings, const QDir& out
     QApplication::setPalette(appearance.palette);
     HotKeyStatusModel status;
     status.setStatus({settings.hotKeyBinding(), {}, settings.hotKeyBinding()});
-    SettingsWindow window(std::make_unique<SettingsView>(settings, status, buildInformation()));
+    test::FakeWordHistory history;
+    SettingsWindow window(
+        std::make_unique<SettingsView>(settings, status, buildInformation(), &history));
     window.setWindowTitle(QStringLiteral("Vellumora Settings"));
     window.resize(SettingsWindowController::initialSize);
     window.show();
@@ -98,8 +91,9 @@ int main(int argc, char** argv)
     QSettings file(directory.filePath(QStringLiteral("vellumora.conf")), QSettings::IniFormat);
     AppSettings settings(file);
     const Appearance appearances[] = {
-        {"settings-window.png", withStrongerSecondaryText(test::lightScreenshotPalette())},
-        {"settings-window-dark.png", withStrongerSecondaryText(test::darkScreenshotPalette())}};
+        {"settings-window.png", test::withStrongerSecondaryText(test::lightScreenshotPalette())},
+        {"settings-window-dark.png",
+         test::withStrongerSecondaryText(test::darkScreenshotPalette())}};
     for (const Appearance& appearance : appearances) {
         if (!render(appearance, settings, output)) {
             std::fprintf(stderr, "could not render %s\n", appearance.fileName);

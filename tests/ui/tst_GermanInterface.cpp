@@ -1,13 +1,16 @@
 #include "base/translations/Translations.h"
 #include "hotkey/PlatformKeyNames.h"
+#include "tests/support/FakeWordHistory.h"
 #include "tests/ui/SettingsFixture.h"
 #include "ui/panel/GearButton.h"
 #include "ui/settings/ApplicationInfo.h"
 #include "ui/settings/HotKeyStatusText.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/wordlist/WordListView.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -94,6 +97,16 @@ void GermanInterfaceTest::settingsAndPanelTexts()
              QStringLiteral("Standard wiederherstellen (Alt-Leertaste)"));
     QCOMPARE(view.selectionCheckBox().text(),
              QStringLiteral("Markierten Text beim Öffnen des Fensters nachschlagen"));
+
+    QCOMPARE(view.historyCheckBox().text(),
+             QStringLiteral("Verlauf der Nachschlagevorgänge führen"));
+    QCOMPARE(view.clearHistoryButton().text(), QStringLiteral("Verlauf löschen"));
+
+    test::FakeWordHistory history;
+    const wordlist::WordListView words(history, [](QWidget&) { return std::nullopt; });
+    QCOMPARE(words.starButton().text(), QStringLiteral("Merken"));
+    QCOMPARE(words.exportButton().text(), QStringLiteral("Exportieren …"));
+    QCOMPARE(words.filterField().placeholderText(), QStringLiteral("Filtern"));
 
     const panel::GearButton gear;
     QCOMPARE(gear.toolTip(), QStringLiteral("Einstellungen (Strg-Komma)"));

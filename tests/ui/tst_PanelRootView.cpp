@@ -1,3 +1,5 @@
+#include "lookup/LookupHistory.h"
+#include "tests/support/FakeWordHistory.h"
 #include "tests/support/LookupModelHarness.h"
 #include "tests/support/LookupResults.h"
 #include "tests/support/PostedWork.h"
@@ -5,6 +7,7 @@
 #include "ui/panel/GearButton.h"
 #include "ui/panel/PanelRootView.h"
 #include "ui/panel/ResultsList.h"
+#include "ui/panel/ResultsModel.h"
 #include "ui/panel/SearchField.h"
 
 #include <QApplication>
@@ -66,6 +69,24 @@ struct RootFixture {
     int settingsRequests = 0;
 };
 
+// A root view with the user's history beside its model.
+struct HistoryFixture {
+    HistoryFixture()
+        : view(harness.model, &lookupHistory)
+    {
+        QObject::connect(&view, &PanelRootView::wordListRequested, [this] { ++wordListRequests; });
+        view.resize(480, 420);
+        view.show();
+        test::runPostedWork();
+    }
+
+    LookupModelHarness harness;
+    test::FakeWordHistory history;
+    LookupHistory lookupHistory{harness.model, history, harness.clock.sleepOperation()};
+    PanelRootView view;
+    int wordListRequests = 0;
+};
+
 // The colour of the card away from every text and line.
 QColor cardColour(PanelRootView& view)
 {
@@ -90,6 +111,9 @@ private slots:
     void keysReachTheModel();
     void escapeAndSettingsCommands();
     void gearOpensTheSettings();
+    void ctrlSStarsTheSelectedRow();
+    void downInTheEmptyPanelRecallsRecentLookups();
+    void ctrlLAsksForTheWordList();
     void fieldTakesTheFocusWhenShown();
     void selectAllWithTheFieldUnfocused();
     void tintFollowsTheAppearance();
@@ -264,6 +288,65 @@ void PanelRootViewTest::gearOpensTheSettings()
     QCOMPARE(gear.toolTip(), QStringLiteral("Settings (Ctrl-Comma)"));
     QCOMPARE(gear.size(), QSize(24, 24));
     QCOMPARE(gear.focusPolicy(), Qt::NoFocus);
+}
+
+void PanelRootViewTest::ctrlSStarsTheSelectedRow()
+{
+    HistoryFixture fixture;
+    SearchField& field = fixture.view.searchField();
+    QTest::keyClicks(&field, QStringLiteral("Haus"));
+    fixture.harness.advance(LookupModelHarness::debounceInterval);
+    fixture.harness.answerOldest(test::matchedReply(resultsWith({1, 1})));
+    QTest::keyClick(&field, Qt::Key_Down);
+
+    QTest::keyClick(&field, Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(fixture.history.isStarred(QStringLiteral("de/word 1")));
+    QVERIFY(!fixture.history.isStarred(QStringLiteral("de/word 0")));
+    QCOMPARE(field.text(), QStringLiteral("Haus"));
+    const ResultsList& list = fixture.view.resultsList();
+    QVERIFY(list.resultsModel().row(1).isStarred);
+    QVERIFY(!list.rowLayout(1).starRect.isEmpty());
+    QVERIFY(list.rowLayout(0).starRect.isEmpty());
+    // The star stands before the action and leaves the headword its room.
+    QVERIFY(list.rowLayout(1).starRect.right() < list.rowLayout(1).actionRect.left());
+    QVERIFY(list.rowLayout(1).headwordRect.right() < list.rowLayout(1).starRect.left());
+
+    QTest::keyClick(&field, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!fixture.history.isStarred(QStringLiteral("de/word 1")));
+    QVERIFY(list.rowLayout(1).starRect.isEmpty());
+}
+
+void PanelRootViewTest::downInTheEmptyPanelRecallsRecentLookups()
+{
+    HistoryFixture fixture;
+    const QList<LookupResult> recent = resultsWith({1, 2});
+    fixture.history.setEntries({test::entryFor(recent[0]), test::entryFor(recent[1])});
+    SearchField& field = fixture.view.searchField();
+
+    QTest::keyClick(&field, Qt::Key_Down);
+    test::runPostedWork();
+    QVERIFY(fixture.harness.model.showsRecent());
+    QCOMPARE(fixture.view.resultsList().resultsModel().rowCount(), 2);
+
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Return);
+    test::runPostedWork();
+
+    QCOMPARE(field.text(), QStringLiteral("word 1"));
+    QCOMPARE(field.selectedText(), QStringLiteral("word 1"));
+    QCOMPARE(fixture.harness.lookups.requestedQueries(), QStringList{QStringLiteral("word 1")});
+    QCOMPARE(fixture.harness.pasteboard.contents(), std::nullopt);
+}
+
+void PanelRootViewTest::ctrlLAsksForTheWordList()
+{
+    HistoryFixture fixture;
+
+    QTest::keyClick(&fixture.view.searchField(), Qt::Key_L, Qt::ControlModifier);
+
+    QCOMPARE(fixture.wordListRequests, 1);
+    QCOMPARE(fixture.view.searchField().text(), QString());
 }
 
 void PanelRootViewTest::fieldTakesTheFocusWhenShown()

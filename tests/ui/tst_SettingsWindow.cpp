@@ -1,5 +1,7 @@
 #include "hotkey/PlatformKeyNames.h"
 #include "shortcut/HotKeyStatus.h"
+#include "tests/support/FakeWordHistory.h"
+#include "tests/support/LookupResults.h"
 #include "tests/ui/SettingsFixture.h"
 #include "ui/settings/ApplicationInfo.h"
 #include "ui/settings/HotKeyRecordButton.h"
@@ -48,6 +50,23 @@ struct WindowFixture {
     QList<HotKeyBinding> reported;
 };
 
+// The settings view with the user's history beside the store.
+struct HistoryFixture {
+    HistoryFixture()
+        : window(
+              std::make_unique<SettingsView>(store.settings, status, ApplicationInfo{}, &history))
+        , view(*window.findChild<SettingsView*>())
+    {
+        window.show();
+    }
+
+    test::TemporarySettings store;
+    HotKeyStatusModel status;
+    test::FakeWordHistory history;
+    SettingsWindow window;
+    SettingsView& view;
+};
+
 // A controller over a store and a status of the test's own.
 struct ControllerFixture {
     test::TemporarySettings store;
@@ -80,6 +99,10 @@ private slots:
     void statusLineFollowsTheRegistration();
     void offersTheCommandWhereTheDesktopGivesNoShortcut();
     void selectionCheckBoxFollowsAndStoresTheSetting();
+    void historyCheckBoxFollowsAndStoresTheSetting();
+    void clearHistoryKeepsTheStarredWords();
+    void unavailableHistoryIsSaidAndCannotBeChanged();
+    void historyNoticeShowsBelowTheSwitch();
 
 private:
     PlatformKeyNameTranslator m_keyNames;
@@ -107,7 +130,7 @@ void SettingsWindowTest::firstShowCreatesTheCentredWindow()
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), "Vellumora Settings");
-    QCOMPARE(window->size(), QSize(520, 600));
+    QCOMPARE(window->size(), QSize(520, 660));
     const QPoint offCentre = window->geometry().center() -
                              QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 2, "the window is not centred");
@@ -145,8 +168,8 @@ void SettingsWindowTest::windowKeepsItsMinimumSize()
 
     window->resize(300, 200);
 
-    QCOMPARE(window->minimumSize(), QSize(480, 600));
-    QCOMPARE(window->size(), QSize(480, 600));
+    QCOMPARE(window->minimumSize(), QSize(480, 660));
+    QCOMPARE(window->size(), QSize(480, 660));
 }
 
 void SettingsWindowTest::keysThatClose_data()
@@ -319,6 +342,71 @@ void SettingsWindowTest::selectionCheckBoxFollowsAndStoresTheSetting()
 
     fixture.store.settings.setLooksUpSelection(true);
     QVERIFY(checkBox.isChecked());
+}
+
+void SettingsWindowTest::historyCheckBoxFollowsAndStoresTheSetting()
+{
+    HistoryFixture fixture;
+    QCheckBox& checkBox = fixture.view.historyCheckBox();
+    QCOMPARE(checkBox.text(), "Keep a history of lookups");
+    QVERIFY(checkBox.isVisible());
+    QVERIFY(checkBox.isChecked());
+    QVERIFY(!fixture.view.historyStatus().isVisible());
+
+    checkBox.click();
+    QVERIFY(!fixture.store.settings.keepsHistory());
+    fixture.store.file.sync();
+    QCOMPARE(fixture.store.file.value(QStringLiteral("keepHistory")).toBool(), false);
+
+    fixture.store.settings.setKeepsHistory(true);
+    QVERIFY(checkBox.isChecked());
+}
+
+void SettingsWindowTest::clearHistoryKeepsTheStarredWords()
+{
+    HistoryFixture fixture;
+    fixture.history.setEntries({test::entryFor(test::germanResult("Haus", {"house"}), 2, true),
+                                test::entryFor(test::germanResult("Baum", {"tree"}), 1)});
+    QPushButton& button = fixture.view.clearHistoryButton();
+    QCOMPARE(button.text(), "Clear History");
+
+    button.click();
+
+    QCOMPARE(fixture.history.clearCount(), 1);
+    QCOMPARE(fixture.history.knownEntries().size(), 1);
+    QVERIFY(fixture.history.isStarred(QStringLiteral("de/Haus")));
+}
+
+void SettingsWindowTest::unavailableHistoryIsSaidAndCannotBeChanged()
+{
+    HistoryFixture fixture;
+
+    fixture.history.setUnavailableReason(QStringLiteral("The folder cannot be written."));
+
+    QVERIFY(fixture.view.historyStatus().isVisible());
+    QCOMPARE(fixture.view.historyStatus().text(),
+             "History unavailable: The folder cannot be written.");
+    QVERIFY(!fixture.view.historyCheckBox().isEnabled());
+    QVERIFY(!fixture.view.clearHistoryButton().isEnabled());
+
+    // Available again, as after the folder was made writable.
+    fixture.history.setUnavailableReason(std::nullopt);
+    QVERIFY(!fixture.view.historyStatus().isVisible());
+    QVERIFY(fixture.view.historyCheckBox().isEnabled());
+}
+
+void SettingsWindowTest::historyNoticeShowsBelowTheSwitch()
+{
+    HistoryFixture fixture;
+
+    fixture.view.showHistoryNotice(QStringLiteral("The history was damaged; a new one began."));
+
+    QVERIFY(fixture.view.historyStatus().isVisible());
+    QCOMPARE(fixture.view.historyStatus().text(), "The history was damaged; a new one began.");
+    // Without a history there is nothing to keep or clear.
+    WindowFixture without;
+    QVERIFY(!without.view.historyCheckBox().isVisible());
+    QVERIFY(!without.view.clearHistoryButton().isVisible());
 }
 
 QTEST_MAIN(SettingsWindowTest)

@@ -56,4 +56,34 @@ void paintGear(QPainter& painter, const QRectF& box, const QColor& color, qreal 
     painter.restore();
 }
 
+void paintStar(QPainter& painter, const QRectF& box, const QColor& color, bool filled,
+               qreal strokeWidth)
+{
+    constexpr int points = 5;
+    const QPointF centre(box.center().x(), box.top() + box.height() * 0.54);
+    const qreal outer = box.width() / 2 - strokeWidth / 2;
+    const qreal inner = outer * 0.42;
+
+    // The outline alternates between the points and the notches between them, from the top.
+    QPainterPath outline;
+    for (int step = 0; step < points * 2; ++step) {
+        const qreal angle = -M_PI / 2 + step * M_PI / points;
+        const qreal radius = step % 2 == 0 ? outer : inner;
+        const QPointF point = centre + QPointF(radius * qCos(angle), radius * qSin(angle));
+        if (step == 0) {
+            outline.moveTo(point);
+        } else {
+            outline.lineTo(point);
+        }
+    }
+    outline.closeSubpath();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+    painter.drawPath(outline);
+    painter.restore();
+}
+
 } // namespace vellumora::panel::icons

@@ -1,5 +1,6 @@
 #include "ui/panel/PanelRootView.h"
 
+#include "lookup/LookupHistory.h"
 #include "lookup/LookupViewModel.h"
 #include "ui/panel/EmptyStateView.h"
 #include "ui/panel/GearButton.h"
@@ -8,6 +9,7 @@
 #include "ui/panel/PanelMetrics.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/ResultsList.h"
+#include "ui/panel/ResultsModel.h"
 #include "ui/panel/SearchField.h"
 
 #include <QHBoxLayout>
@@ -61,9 +63,10 @@ protected:
 
 } // namespace
 
-PanelRootView::PanelRootView(LookupViewModel& model, QWidget* parent)
+PanelRootView::PanelRootView(LookupViewModel& model, LookupHistory* history, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_history(history)
     , m_field(new SearchField(model))
     , m_gear(new GearButton)
     , m_divider(new Divider)
@@ -74,10 +77,25 @@ PanelRootView::PanelRootView(LookupViewModel& model, QWidget* parent)
     , m_emptyState(new EmptyStateView(model))
 {
     m_field->onMoveUp = [this] { m_model.moveSelectionUp(); };
-    m_field->onMoveDown = [this] { m_model.moveSelectionDown(); };
+    m_field->onMoveDown = [this] {
+        if (m_history != nullptr && m_model.phase().kind() == Phase::Kind::idle &&
+            m_model.query().trimmed().isEmpty()) {
+            m_history->showRecent();
+            return;
+        }
+        m_model.moveSelectionDown();
+    };
     m_field->onConfirm = [this] { m_model.confirmSelection(); };
     m_field->onOpenSettings = [this] { emit settingsRequested(); };
     m_gear->onClick = m_field->onOpenSettings;
+    m_field->onOpenWordList = [this] { emit wordListRequested(); };
+    if (m_history != nullptr) {
+        m_field->onToggleStar = [this] { m_history->toggleStarOfSelection(); };
+        m_results->resultsModel().setStarredTest(
+            [this](const LookupResult& result) { return m_history->isStarred(result); });
+        connect(m_history, &LookupHistory::starsChanged, &m_results->resultsModel(),
+                &ResultsModel::repaintAll);
+    }
 
     auto* const searchRow = new QWidget;
     searchRow->setFixedHeight(static_cast<int>(searchRowHeight));

@@ -7,8 +7,9 @@ class QLabel;
 class QStackedWidget;
 
 namespace vellumora {
+class LookupHistory;
 class LookupViewModel;
-}
+} // namespace vellumora
 
 namespace vellumora::panel {
 
@@ -20,12 +21,16 @@ class SearchField;
 // Everything inside the lookup panel: the rounded translucent card, the search row (symbol,
 // field, settings button) and, once something was looked up, a divider over the results list
 // or the empty-state message. It works out the height the panel needs and reports it when it
-// first shows and whenever it changes, never twice for one value.
+// first shows and whenever it changes, never twice for one value. With the user's history, Down
+// in the empty panel lists the recent lookups and Ctrl+S stars the selected entry, whose row then
+// shows a star.
 class PanelRootView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PanelRootView(LookupViewModel& model, QWidget* parent = nullptr);
+    // `history`, which may be null, and `model` must outlive the view.
+    explicit PanelRootView(LookupViewModel& model, LookupHistory* history = nullptr,
+                           QWidget* parent = nullptr);
 
     [[nodiscard]] SearchField& searchField() const noexcept { return *m_field; }
     [[nodiscard]] GearButton& gearButton() const noexcept { return *m_gear; }
@@ -37,6 +42,8 @@ signals:
     void escapePressed();
     // Ctrl+Comma or the gear button.
     void settingsRequested();
+    // Ctrl+L.
+    void wordListRequested();
     // The height the panel needs now.
     void contentHeightChanged(qreal height);
 
@@ -55,6 +62,7 @@ private:
     void render();
 
     LookupViewModel& m_model;
+    LookupHistory* const m_history;
     SearchField* m_field;
     GearButton* m_gear;
     QWidget* m_divider;

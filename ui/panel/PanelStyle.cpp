@@ -81,4 +81,9 @@ QColor hoverFill(const QPalette& palette)
     return withAlpha(primaryLabel(palette), 0.06);
 }
 
+QColor starColor(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(255, 204, 0) : QColor(222, 150, 0);
+}
+
 } // namespace vellumora::panel::style

@@ -32,5 +32,8 @@ namespace vellumora::panel::style {
 // Row fills: the keyboard selection and the row under the pointer.
 [[nodiscard]] QColor selectionFill(const QPalette& palette);
 [[nodiscard]] QColor hoverFill(const QPalette& palette);
+// The star of an entry on the word list: a warm yellow, deeper on a light card so that it reads
+// on both.
+[[nodiscard]] QColor starColor(const QPalette& palette);
 
 } // namespace vellumora::panel::style

@@ -17,6 +17,8 @@ constexpr qreal headlineHeight = 20;
 constexpr qreal headlineSpacing = 6;
 constexpr qreal minimumGap = 8;
 constexpr qreal markSpacing = 4;
+constexpr qreal starSize = 11;
+constexpr qreal starSpacing = 6;
 
 // The rectangle of `text` set on `baseline` from `left`.
 QRectF textRect(const QFontMetricsF& metrics, qreal left, qreal baseline, qreal width)
@@ -120,8 +122,9 @@ ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
     layout.action = row.actionText();
     const qreal labelWidth = fonts.label.horizontalAdvance(layout.label);
     const qreal actionWidth = fonts.action.horizontalAdvance(layout.action);
+    const qreal starWidth = row.isStarred ? starSize + starSpacing : 0;
     const qreal headwordSpace = std::max<qreal>(0, content.width() - labelWidth - actionWidth -
-                                                       headlineSpacing - minimumGap);
+                                                       starWidth - headlineSpacing - minimumGap);
     layout.headword = fonts.headword.elidedText(row.result.headword, Qt::ElideRight, headwordSpace);
     const qreal headwordWidth = fonts.headword.horizontalAdvance(layout.headword);
     layout.headwordRect =
@@ -130,6 +133,11 @@ ResultRowLayout layoutResultRow(const ResultRow& row, const QRectF& card,
                                 layout.headlineBaseline, labelWidth);
     layout.actionRect =
         textRect(fonts.action, content.right() - actionWidth, layout.headlineBaseline, actionWidth);
+    if (row.isStarred) {
+        layout.starRect =
+            QRectF(layout.actionRect.left() - starSpacing - starSize,
+                   content.top() + (headlineHeight - starSize) / 2, starSize, starSize);
+    }
 
     const QString mark = QCoreApplication::translate("ResultsList", "Copied");
     const qreal markWidth = fonts.mark.horizontalAdvance(mark);

@@ -20,6 +20,8 @@ struct ResultRow {
     bool isSelected = false;
     bool isHovered = false;
     std::optional<CopyTarget> lastCopied;
+    // On the user's word list: a star stands before the row's action.
+    bool isStarred = false;
 
     // The selection's fill wins over the hover's.
     [[nodiscard]] Fill fill() const;
@@ -62,6 +64,8 @@ struct ResultRowLayout {
     QRectF labelRect;
     QString action;
     QRectF actionRect;
+    // The star before the action; empty unless the entry is starred.
+    QRectF starRect;
     QVector<TranslationLine> translations;
 
     // What a press at `point` acts on.

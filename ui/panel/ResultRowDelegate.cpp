@@ -1,6 +1,7 @@
 #include "ui/panel/ResultRowDelegate.h"
 
 #include "ui/panel/PanelHeight.h"
+#include "ui/panel/PanelIcons.h"
 #include "ui/panel/PanelMetrics.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/ResultsModel.h"
@@ -84,6 +85,9 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(style::captionFont());
     painter->drawText(QPointF(geometry.actionRect.left(), geometry.headlineBaseline),
                       geometry.action);
+    if (!geometry.starRect.isEmpty()) {
+        icons::paintStar(*painter, geometry.starRect, style::starColor(palette), true, 1);
+    }
 
     for (const TranslationLine& line : geometry.translations) {
         painter->setFont(style::font(12.5));

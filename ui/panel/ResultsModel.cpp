@@ -34,7 +34,7 @@ ResultRow ResultsModel::row(int row) const
 {
     const LookupResult& entry = m_results[row];
     return {entry, m_model.selectedResultID() == entry.id(), m_hoveredRow == row,
-            m_model.lastCopied()};
+            m_model.lastCopied(), m_isStarred && m_isStarred(entry)};
 }
 
 std::optional<int> ResultsModel::rowOf(const QString& id) const
@@ -59,6 +59,12 @@ void ResultsModel::setHoveredRow(std::optional<int> row)
             emit dataChanged(index(*changed), index(*changed));
         }
     }
+}
+
+void ResultsModel::setStarredTest(std::function<bool(const LookupResult&)> isStarred)
+{
+    m_isStarred = std::move(isStarred);
+    repaintAll();
 }
 
 void ResultsModel::takeResults()

@@ -3,6 +3,7 @@
 #include "ui/panel/ResultRow.h"
 
 #include <QAbstractListModel>
+#include <functional>
 #include <optional>
 
 namespace vellumora {
@@ -32,13 +33,18 @@ public:
     // The row under the pointer, or none.
     void setHoveredRow(std::optional<int> row);
 
+    // Answers which entries are on the word list; none are without it.
+    void setStarredTest(std::function<bool(const LookupResult&)> isStarred);
+    // Repaints every row, for a change that the rows' data does not show, such as a star.
+    void repaintAll();
+
 private:
     void takeResults();
-    void repaintAll();
 
     LookupViewModel& m_model;
     QList<LookupResult> m_results;
     std::optional<int> m_hoveredRow;
+    std::function<bool(const LookupResult&)> m_isStarred;
 };
 
 } // namespace vellumora::panel

@@ -59,6 +59,16 @@ bool SearchField::performKeyEquivalent(const QKeyEvent& event)
             onOpenSettings();
         }
         return true;
+    case Qt::Key_S:
+    case Qt::Key_L: {
+        const std::function<void()>& command =
+            event.key() == Qt::Key_S ? onToggleStar : onOpenWordList;
+        if (!command) {
+            return false;
+        }
+        command();
+        return true;
+    }
     default: return false;
     }
 }

@@ -23,14 +23,17 @@ public:
     explicit SearchField(LookupViewModel& model, QWidget* parent = nullptr);
 
     // The panel's shortcuts, handled wherever in the panel their press arrives: Ctrl+A selects
-    // the whole text, focusing the field first; Ctrl+Comma calls `onOpenSettings`. Only
-    // Control among the modifiers counts (Caps Lock does not). Returns true when consumed.
+    // the whole text, focusing the field first; Ctrl+Comma calls `onOpenSettings`; Ctrl+S calls
+    // `onToggleStar` and Ctrl+L `onOpenWordList`, each only where it is set. Only Control among
+    // the modifiers counts (Caps Lock does not). Returns true when consumed.
     bool performKeyEquivalent(const QKeyEvent& event);
 
     std::function<void()> onMoveUp;
     std::function<void()> onMoveDown;
     std::function<void()> onConfirm;
     std::function<void()> onOpenSettings;
+    std::function<void()> onToggleStar;
+    std::function<void()> onOpenWordList;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,9 +14,11 @@
 namespace vellumora::settings {
 
 SettingsWindowController::SettingsWindowController(AppSettings& settings,
-                                                   const HotKeyStatusModel& status)
+                                                   const HotKeyStatusModel& status,
+                                                   WordHistory* history)
     : m_settings(settings)
     , m_status(status)
+    , m_history(history)
 {
 }
 
@@ -41,13 +43,20 @@ SettingsWindowController::makeWindow(std::unique_ptr<SettingsView> view) const
 void SettingsWindowController::show()
 {
     if (!m_window) {
-        auto view = std::make_unique<SettingsView>(m_settings, m_status, ApplicationInfo::load());
+        auto view = std::make_unique<SettingsView>(m_settings, m_status, ApplicationInfo::load(),
+                                                   m_history);
         m_view = view.get();
         m_window = makeWindow(std::move(view));
     }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void SettingsWindowController::showHistoryNotice(const QString& notice)
+{
+    show();
+    m_view->showHistoryNotice(notice);
 }
 
 bool SettingsWindowController::recordShortcutPress(const HotKeyBinding& binding)

@@ -8,6 +8,7 @@
 namespace vellumora {
 class AppSettings;
 class HotKeyStatusModel;
+class WordHistory;
 } // namespace vellumora
 
 namespace vellumora::settings {
@@ -20,11 +21,12 @@ class SettingsWindow;
 // left it, with the recorder as it was. Main thread only.
 class SettingsWindowController final {
 public:
-    static constexpr QSize initialSize{520, 600};
-    static constexpr QSize minimumSize{480, 600};
+    static constexpr QSize initialSize{520, 660};
+    static constexpr QSize minimumSize{480, 660};
 
-    // `settings` and `status` must outlive the controller.
-    SettingsWindowController(AppSettings& settings, const HotKeyStatusModel& status);
+    // `settings`, `status` and `history`, which may be null, must outlive the controller.
+    SettingsWindowController(AppSettings& settings, const HotKeyStatusModel& status,
+                             WordHistory* history = nullptr);
     SettingsWindowController(const SettingsWindowController&) = delete;
     SettingsWindowController& operator=(const SettingsWindowController&) = delete;
     ~SettingsWindowController();
@@ -37,6 +39,9 @@ public:
     // the press would otherwise never arrive; true when the recorder took it.
     bool recordShortcutPress(const HotKeyBinding& binding);
 
+    // Shows the window with a notice of the history in its history section.
+    void showHistoryNotice(const QString& notice);
+
     // Null until the first `show`.
     [[nodiscard]] SettingsWindow* window() const noexcept { return m_window.get(); }
 
@@ -46,6 +51,7 @@ private:
 
     AppSettings& m_settings;
     const HotKeyStatusModel& m_status;
+    WordHistory* const m_history;
     std::unique_ptr<SettingsWindow> m_window;
     // The window's content, which the window owns; null until the first `show`.
     SettingsView* m_view = nullptr;
