@@ -81,6 +81,7 @@ void ApplicationWithoutDisplayTest::saysThereIsNoDisplay()
         environment.insert(QStringLiteral("DISPLAY"), display);
     }
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome.path());
 
     QProcess application;
     application.setProcessEnvironment(environment);
