@@ -169,7 +169,8 @@ void InstallDesktopTest::manualPageAndCompletionNameEveryOption()
         run(prefix.filePath(QStringLiteral("bin/vellumora")), {QStringLiteral("--help")});
     QVERIFY2(help.succeeded, qPrintable(help.output));
     QSet<QString> options;
-    const QRegularExpression option(QStringLiteral("(?<![\\w-])(--[a-z]+|-h)\\b"));
+    // Whole options, hyphens inside included (--word-list).
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])(--[a-z]+(?:-[a-z]+)*|-h)\\b"));
     for (const QRegularExpressionMatch& match : option.globalMatch(help.output)) {
         options.insert(match.captured(1));
     }
