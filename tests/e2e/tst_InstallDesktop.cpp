@@ -125,13 +125,16 @@ void InstallDesktopTest::launcherEntryIsValidAndStartsTheInstalledProgram()
     const QString program = QDir(m_prefix.path()).filePath(QStringLiteral("bin/vellumora"));
     QVERIFY(lines.contains(QStringLiteral("Exec=") + program));
     QVERIFY(lines.contains(QStringLiteral("Icon=org.vellumora.Vellumora")));
-    // The launcher's menu for the entry offers the lookup and the settings.
-    QVERIFY(lines.contains(QStringLiteral("Actions=look-up;settings;")));
+    // The launcher's menu for the entry offers the lookup, the word list and the settings.
+    QVERIFY(lines.contains(QStringLiteral("Actions=look-up;word-list;settings;")));
     const qsizetype lookUp = lines.indexOf(QStringLiteral("[Desktop Action look-up]"));
+    const qsizetype wordList = lines.indexOf(QStringLiteral("[Desktop Action word-list]"));
     const qsizetype settings = lines.indexOf(QStringLiteral("[Desktop Action settings]"));
-    QVERIFY(lookUp >= 0 && settings >= 0);
+    QVERIFY(lookUp >= 0 && wordList >= 0 && settings >= 0);
     QCOMPARE(lines.mid(lookUp + 1, 2),
              (QStringList{QStringLiteral("Name=Look Up"), "Exec=" + program + " --show"}));
+    QCOMPARE(lines.mid(wordList + 1, 2),
+             (QStringList{QStringLiteral("Name=Word List"), "Exec=" + program + " --word-list"}));
     QCOMPARE(lines.mid(settings + 1, 2),
              (QStringList{QStringLiteral("Name=Settings"), "Exec=" + program + " --settings"}));
 }
