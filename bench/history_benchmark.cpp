@@ -1,46 +1,21 @@
 // How long the word list takes to load and what recording a lookup costs its caller, on a history
 // of 10,000 words (by default) in a temporary folder.
 
+#include "bench/HistoryFixture.h"
 #include "bench/LatencyStats.h"
 #include "history/SqliteWordHistory.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace vellumora;
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Runs the event loop until the completion has run; returns the milliseconds from the call on.
-double timeAnswer(const std::function<void(WordHistory::EntriesCompletion)>& ask,
-                  qsizetype* count = nullptr)
-{
-    QEventLoop loop;
-    std::optional<qsizetype> answered;
-    const Clock::time_point start = Clock::now();
-    ask([&](QList<WordListEntry> entries) {
-        answered = entries.size();
-        loop.quit();
-    });
-    if (!answered) {
-        loop.exec();
-    }
-    if (count != nullptr) {
-        *count = *answered;
-    }
-    return millisecondsSince(start);
-}
+using bench::Clock;
+using bench::millisecondsSince;
+using bench::timeAnswer;
 
 void printRow(const char* name, const std::vector<double>& milliseconds)
 {
@@ -65,24 +40,8 @@ int main(int argc, char** argv)
     {
         SqliteWordHistory history(path);
         timeAnswer([&history](auto completion) { history.entries(std::move(completion)); });
-        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
         const Clock::time_point firstRecord = Clock::now();
-        for (int i = 0; i < words; ++i) {
-            const bool german = i % 2 == 0;
-            LookupResult result{german ? DictionaryLanguage::german : DictionaryLanguage::english,
-                                QStringLiteral("Wort%1").arg(i),
-                                {QStringLiteral("word %1").arg(i), QStringLiteral("term {n}"),
-                                 QStringLiteral("expression")},
-                                {},
-                                {}};
-            const LookupRecord record{result.headword.left(4), result, start.addSecs(i * 60)};
-            const Clock::time_point call = Clock::now();
-            history.record(record);
-            recordCalls.push_back(millisecondsSince(call));
-            if (i % 5 == 0) {
-                history.setStarred(result, true);
-            }
-        }
+        recordCalls = bench::fillHistory(history, words);
         // The worker answers after the writes queued before.
         timeAnswer([&history](auto completion) { history.entries(std::move(completion)); });
         writeAll = millisecondsSince(firstRecord);

@@ -35,7 +35,7 @@ set(VELLUMORA_LAYER_app_MAY_INCLUDE
     base core history hotkey platform/desktop platform/null platform/x11 platform/wayland shortcut
     lookup settings ui)
 set(VELLUMORA_LAYER_tools_MAY_INCLUDE base core)
-set(VELLUMORA_LAYER_bench_MAY_INCLUDE base core history)
+set(VELLUMORA_LAYER_bench_MAY_INCLUDE base core history ui)
 
 # SQLite belongs to the dictionary and the history: only their source files and the builder in
 # tools/ may include it, never a header, so that the layers above them do not see it. Each

@@ -109,6 +109,8 @@ WordListView::WordListView(WordHistory& history, ExportDestinationChooser choose
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns sized by the rows in view, not by thousands of rows at each filter or sort.
+    m_table->horizontalHeader()->setResizeContentsPrecision(0);
     m_table->horizontalHeader()->setSectionResizeMode(WordListModel::translations,
                                                       QHeaderView::Stretch);
     m_table->installEventFilter(this);
