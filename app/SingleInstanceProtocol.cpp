@@ -63,13 +63,15 @@ bool takeField(QList<QByteArray>& fields, QByteArrayView key, QByteArray& value)
     return true;
 }
 
-// Reads " text=<base 64>" from the front of `fields` into `text` when the next field is one.
-// False for a text that is not carried as this protocol carries it, or that cannot be looked up.
-bool takeText(QList<QByteArray>& fields, QString& text)
+// Reads " text=<base 64>" from the front of `fields` into `text` when the next field is one, and
+// adds the field's size, its space included, to `fieldSize`. False for a text that is not
+// carried as this protocol carries it, or that cannot be looked up.
+bool takeText(QList<QByteArray>& fields, QString& text, qsizetype& fieldSize)
 {
     if (fields.isEmpty() || !fields.front().startsWith(textKey)) {
         return true;
     }
+    fieldSize += 1 + fields.front().size();
     const QByteArray carried = fields.takeFirst().sliced(textKey.size());
     const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
         carried, textEncoding | QByteArray::AbortOnBase64DecodingErrors);
@@ -171,10 +173,17 @@ ParseResult parseRequest(QByteArrayView received)
     const std::optional<Command> command =
         fields.isEmpty() ? std::nullopt : commandOf(fields.takeFirst());
     Request request;
-    if (!command || (*command == Command::lookup && !takeText(fields, request.text)) ||
+    qsizetype textFieldSize = 0;
+    if (!command ||
+        (*command == Command::lookup && !takeText(fields, request.text, textFieldSize)) ||
         !takeField(fields, startupIdKey, request.startupId) ||
         !takeField(fields, activationTokenKey, request.activationToken) || !fields.isEmpty()) {
         return {ParseStatus::malformed, {}};
+    }
+    // Only the text may take a lookup past the limit of every other request: the fields beside
+    // it count against that limit, as when they are sent.
+    if (newline + 1 - textFieldSize > maximumRequestSize) {
+        return {ParseStatus::oversized, {}};
     }
     request.command = *command;
     return {ParseStatus::complete, request};

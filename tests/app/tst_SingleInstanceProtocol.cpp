@@ -69,6 +69,15 @@ void SingleInstanceProtocolTest::parsesWhatWasReceived_data()
                                               QByteArray::OmitTrailingEquals) +
                '\n'
         << ParseStatus::malformed << none;
+    // The text may take a lookup past the limit of other requests, the fields beside it not.
+    const QByteArray longestLookupId = longestId.chopped(2);
+    QTest::newRow("lookup whose other fields reach the limit")
+        << "LOOKUP text=SHVuZA startup-id=" + longestLookupId + '\n'
+        << ParseStatus::complete
+        << Request{Command::lookup, longestLookupId, {}, QStringLiteral("Hund")};
+    QTest::newRow("lookup whose other fields pass the limit")
+        << "LOOKUP text=SHVuZA startup-id=" + longestLookupId + "x\n"
+        << ParseStatus::oversized << none;
     QTest::newRow("text for another command")
         << QByteArray("SHOW text=SHVuZA\n") << ParseStatus::malformed << none;
     QTest::newRow("nothing yet") << QByteArray() << ParseStatus::incomplete << none;
