@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soaks the application the way a restless user would, on an X server of its own (Xvfb): a
 # seeded random user summons the panel (the shortcut, `--toggle`), types, edits, moves through
-# the results with the arrow keys, copies with Return, dismisses the panel (Escape, the shortcut,
+# the results with the arrow keys (Down in the empty panel lists the recent lookups, which Return
+# looks up again), copies with Return, dismisses the panel (Escape, the shortcut,
 # `--toggle`, a click elsewhere) and opens and closes the settings (Ctrl+Comma from the panel,
 # `--settings` from outside). After each action it checks that the panel is shown or hidden as
 # that action implies, and after each Return that the clipboard holds the translation
@@ -215,6 +216,13 @@ while (($(milliseconds) < end)); do
         did Return
         copy_check
         expect_panel 1 "Return" || true
+        if [[ -z "$query" && " ${moves[*]} " == *" Down "* ]]; then
+            # In the empty panel, Down listed the recent lookups and Return looked one up again,
+            # which copies nothing but fills the field: the user clears it to go on.
+            xdotool key ctrl+a BackSpace
+            moves=()
+            changed
+        fi
     elif ((roll < 74)); then
         did Escape
         xdotool key Escape
