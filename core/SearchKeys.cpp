@@ -65,6 +65,11 @@ QString foldKey(QStringView text)
         if (unit.isHighSurrogate() && i + 1 < size && decomposed[i + 1].isLowSurrogate()) {
             scalar = QChar::surrogateToUcs4(unit, decomposed[i + 1]);
             units = 2;
+        } else if (unit.isSurrogate()) {
+            // Half a character stands for nothing a key could find; kept, it could pair with
+            // another half once the marks between them are dropped, and the key would fold
+            // again to another.
+            continue;
         }
         if (QChar::category(scalar) != QChar::Mark_NonSpacing && !appendReplacement(scalar, out)) {
             out.append(decomposed.constData() + i, units);

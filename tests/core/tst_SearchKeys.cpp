@@ -40,8 +40,12 @@ void SearchKeysTest::foldKey_data()
                                             << "a-4, 5%_x\\";
     QTest::newRow("other scripts") << u"Москва ΑΘΉΝΑ"_qs << u"москва αθηνα"_qs;
     QTest::newRow("emoji") << u"🙂Haus"_qs << u"🙂haus"_qs;
-    QTest::newRow("unpaired surrogate")
-        << QString(QChar(0xD800)) + "A" << QString(QChar(0xD800)) + "a";
+    QTest::newRow("unpaired surrogate dropped") << QString(QChar(0xD800)) + "A"
+                                                << "a";
+    // The mark between two halves goes, the halves too: they must not pair into a character that
+    // a second fold would change (U+115DD, a mark itself).
+    QTest::newRow("halves around a mark")
+        << QString(QChar(0xD805)) + QChar(0x0C00) + QChar(0xDDDD) + u'x' << "x";
     QTest::newRow("NUL kept") << QString("A") + QChar(0) + "B" << QString("a") + QChar(0) + "b";
     QTest::newRow("right-to-left") << u"שָׁלוֹם"_qs << u"שלום"_qs;
     QTest::newRow("empty") << ""
