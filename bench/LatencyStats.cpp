@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vellumora::bench {
 
@@ -21,6 +22,21 @@ LatencyStats summarize(std::vector<double> milliseconds)
     std::sort(milliseconds.begin(), milliseconds.end());
     return {nearestRank(milliseconds, 50), nearestRank(milliseconds, 95),
             nearestRank(milliseconds, 99), milliseconds.back()};
+}
+
+void printMeasureHeader()
+{
+    std::printf("| %-42s | %6s | %9s | %9s | %9s | %9s |\n", "measure", "n", "median", "p95", "p99",
+                "max");
+    std::printf("|--------------------------------------------|-------:|----------:|----------:|"
+                "----------:|----------:|\n");
+}
+
+void printMeasureRow(const char* name, const std::vector<double>& milliseconds)
+{
+    const LatencyStats stats = summarize(milliseconds);
+    std::printf("| %-42s | %6zu | %9.3f | %9.3f | %9.3f | %9.3f |\n", name, milliseconds.size(),
+                stats.median, stats.p95, stats.p99, stats.max);
 }
 
 } // namespace vellumora::bench

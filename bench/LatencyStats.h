@@ -15,4 +15,8 @@ struct LatencyStats {
 // Percentiles by nearest rank over `milliseconds` (not empty).
 LatencyStats summarize(std::vector<double> milliseconds);
 
+// A Markdown table of measures: its header, then one row per measure with its count and summary.
+void printMeasureHeader();
+void printMeasureRow(const char* name, const std::vector<double>& milliseconds);
+
 } // namespace vellumora::bench

@@ -10,21 +10,10 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
 using namespace vellumora;
 using bench::Clock;
 using bench::millisecondsSince;
 using bench::timeAnswer;
-
-void printRow(const char* name, const std::vector<double>& milliseconds)
-{
-    const bench::LatencyStats stats = bench::summarize(milliseconds);
-    std::printf("| %-42s | %6zu | %9.3f | %9.3f | %9.3f | %9.3f |\n", name, milliseconds.size(),
-                stats.median, stats.p95, stats.p99, stats.max);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -65,14 +54,11 @@ int main(int argc, char** argv)
 
     std::printf("History of %d words (%lld loaded), %d runs; milliseconds\n\n", words,
                 static_cast<long long>(loaded), repetitions);
-    std::printf("| %-42s | %6s | %9s | %9s | %9s | %9s |\n", "measure", "n", "median", "p95", "p99",
-                "max");
-    std::printf("|--------------------------------------------|-------:|----------:|----------:|"
-                "----------:|----------:|\n");
-    printRow("record() on the caller's thread", recordCalls);
-    printRow("open: construction to first answer", opens);
-    printRow("entries(): call to completion", loads);
-    printRow("recent(20): call to completion", recents);
+    bench::printMeasureHeader();
+    bench::printMeasureRow("record() on the caller's thread", recordCalls);
+    bench::printMeasureRow("open: construction to first answer", opens);
+    bench::printMeasureRow("entries(): call to completion", loads);
+    bench::printMeasureRow("recent(20): call to completion", recents);
     std::printf("\nWriting all %d lookups and %d stars, one transaction each: %.0f ms\n", words,
                 (words + 4) / 5, writeAll);
     return 0;

@@ -15,20 +15,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
 using namespace vellumora;
 using bench::Clock;
 using bench::millisecondsSince;
-
-void printRow(const char* name, const std::vector<double>& milliseconds)
-{
-    const bench::LatencyStats stats = bench::summarize(milliseconds);
-    std::printf("| %-42s | %6zu | %9.3f | %9.3f | %9.3f | %9.3f |\n", name, milliseconds.size(),
-                stats.median, stats.p95, stats.p99, stats.max);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,11 +62,8 @@ int main(int argc, char** argv)
 
     std::printf("Word list window over %d words (%lld shown), %d runs; milliseconds\n\n", words,
                 static_cast<long long>(shown), repetitions);
-    std::printf("| %-42s | %6s | %9s | %9s | %9s | %9s |\n", "measure", "n", "median", "p95", "p99",
-                "max");
-    std::printf("|--------------------------------------------|-------:|----------:|----------:|"
-                "----------:|----------:|\n");
-    printRow("open: construction to the table shown", opens);
-    printRow("filter: a letter typed to the table shown", filters);
+    bench::printMeasureHeader();
+    bench::printMeasureRow("open: construction to the table shown", opens);
+    bench::printMeasureRow("filter: a letter typed to the table shown", filters);
     return 0;
 }

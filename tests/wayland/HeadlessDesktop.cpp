@@ -10,6 +10,15 @@
 
 namespace vellumora::test {
 
+QString describe(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 namespace {
 
 // Bounds a failure to start, not the test's timing.

@@ -18,6 +18,9 @@
 
 namespace vellumora::test {
 
+// "x,y wxh", for the failure messages of the tests that place windows.
+[[nodiscard]] QString describe(const QRect& rect);
+
 // A window as the desktop reports it; hidden and minimised windows are not reported.
 struct DesktopWindow {
     QString caption;

@@ -21,15 +21,6 @@ const QString panelTitle = QStringLiteral("Vellumora");
 const QString otherTitle = QStringLiteral("Another application");
 const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
 
-QString describe(const QRect& rect)
-{
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
-
 } // namespace
 
 // The application on a GNOME Shell of the test's own, which has no global shortcut portal: the
@@ -167,7 +158,8 @@ void ApplicationGnomeTest::commandShowsPanelThatCopies()
     const QRect screen = m_gnome->screen();
     QCOMPARE(screen.size(), QSize(1280, 720));
     const QRect panel = m_gnome->window(panelTitle)->frame;
-    QVERIFY2(screen.contains(panel), qPrintable(QStringLiteral("panel at ") + describe(panel)));
+    QVERIFY2(screen.contains(panel),
+             qPrintable(QStringLiteral("panel at ") + test::describe(panel)));
 
     QVERIFY(m_gnome->pressKey(escapeKey));
     QTRY_VERIFY_WITH_TIMEOUT(!m_gnome->window(panelTitle), arrivalTimeoutMilliseconds);
@@ -190,7 +182,7 @@ void ApplicationGnomeTest::panelBesideAnotherWindowStaysOnScreen()
     // With its results shown, the whole panel is on the screen.
     const QRect panel = m_gnome->window(panelTitle)->frame;
     QVERIFY2(m_gnome->screen().contains(panel),
-             qPrintable(QStringLiteral("panel at ") + describe(panel)));
+             qPrintable(QStringLiteral("panel at ") + test::describe(panel)));
 }
 
 void ApplicationGnomeTest::commandWithTokenShowsFocusedPanel()

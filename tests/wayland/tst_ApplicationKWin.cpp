@@ -23,15 +23,6 @@ const QString panelTitle = QStringLiteral("Vellumora");
 const QString dictionaryPath = QStringLiteral(VELLUMORA_DICTIONARY_PATH);
 const QString boundToAltSpace = QStringLiteral("The desktop bound the shortcut to Alt+Space.");
 
-QString describe(const QRect& rect)
-{
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
-
 } // namespace
 
 // The application on a KDE Plasma stack of the test's own (KWin, its kglobalaccel, the desktop
@@ -180,7 +171,8 @@ void ApplicationKWinTest::shortcutShowsPanelThatCopies()
     const QRect screen = m_kwin->screen();
     QCOMPARE(screen.size(), QSize(1280, 720));
     const QRect panel = m_kwin->window(panelTitle)->frame;
-    QVERIFY2(screen.contains(panel), qPrintable(QStringLiteral("panel at ") + describe(panel)));
+    QVERIFY2(screen.contains(panel),
+             qPrintable(QStringLiteral("panel at ") + test::describe(panel)));
 
     QVERIFY(m_kwin->pressKeys({QStringLiteral("--key"), QStringLiteral("Escape")}));
     QTRY_VERIFY_WITH_TIMEOUT(!panelShown(), arrivalTimeoutMilliseconds);
