@@ -38,6 +38,10 @@ constexpr double comparableWeight = 0.5;
 // How much rarer than an English word its -ing form may be for the verb to count as the sense in
 // everyday use: "walking" is half as common as "walk", "screening" a fifth of "screen".
 constexpr double everydayVerbRarity = 2.5;
+// How much a translation gains by the senses, phrases and examples included, that pair it with
+// its headword: the list names everyday words in passing ("einen Fehler machen :: to make a
+// mistake") far more often than its rare senses, while giving both a line of their own.
+constexpr double sharedSensePower = 0.5;
 
 std::size_t sideIndex(DictionaryLanguage language)
 {
@@ -318,8 +322,9 @@ QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
     std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
-        ranked.push_back(
-            {&candidate, candidate.plainWeight * (1 + reciprocity(language, headword, candidate))});
+        const double paired =
+            candidate.plainWeight * (1 + reciprocity(language, headword, candidate));
+        ranked.push_back({&candidate, paired * sharedSenseFactor(candidate), paired});
     }
     // An English word that is a verb or an adjective as well as a noun is looked up for the
     // verb or the adjective more often, while the word list pairs it with the German noun made
@@ -338,7 +343,7 @@ QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
                 }
             }
             if (noun != nullptr && noun->weight > word.weight &&
-                word.weight >= comparableWeight * noun->weight &&
+                word.paired >= comparableWeight * noun->paired &&
                 !word.candidate->text.contains(u'[') &&
                 commonness(DictionaryLanguage::german, word.candidate->headword) >=
                     commonness(DictionaryLanguage::german, noun->candidate->headword)) {
@@ -400,29 +405,89 @@ void DictionaryBuilder::preferEverydayVerb(const QString& headword,
             verb = &other;
         }
     }
-    if (verb != nullptr && verb->weight >= comparableWeight * first.weight &&
+    if (verb != nullptr && verb->paired >= comparableWeight * first.paired &&
         commonness(DictionaryLanguage::german, verb->candidate->headword) >=
             commonness(DictionaryLanguage::german, noun)) {
         std::swap(first.weight, verb->weight);
     }
 }
 
+double DictionaryBuilder::sharedSenseFactor(const Candidate& candidate)
+{
+    return std::pow(1 + candidate.sharedSenses, sharedSensePower);
+}
+
 void DictionaryBuilder::preferAdjectiveToItsFormInE(std::vector<Ranked>& ranked)
 {
     // A German adjective's form in -e is also its inflected form (lange: "for long" and "die
-    // lange Nacht"), so the frequency tables count both uses for it: where the list pairs the
-    // two about equally, the adjective itself leads (long: lang before lange).
+    // lange Nacht"), so the frequency tables and the list's phrases count both uses for it:
+    // where the lines pair the two about equally, the adjective itself leads (long: lang
+    // before lange).
     for (Ranked& base : ranked) {
         const QString& adjective = base.candidate->headword;
         if (!startsLowerCase(adjective)) {
             continue;
         }
         for (Ranked& formInE : ranked) {
-            if (formInE.weight > base.weight && base.weight >= comparableWeight * formInE.weight &&
+            if (formInE.weight > base.weight && base.paired >= comparableWeight * formInE.paired &&
                 formInE.candidate->headword.size() == adjective.size() + 1 &&
                 formInE.candidate->headword.startsWith(adjective) &&
                 formInE.candidate->headword.endsWith(u'e')) {
                 std::swap(formInE.weight, base.weight);
+            }
+        }
+    }
+}
+
+void DictionaryBuilder::countSharedSenses()
+{
+    // Single words only: a sense shows a pairing of two words by holding each on its side.
+    std::array<QHash<QString, std::vector<Candidate*>>, 2> pairings;
+    for (const DictionaryLanguage language :
+         {DictionaryLanguage::german, DictionaryLanguage::english}) {
+        auto& ofLanguage = pairings[sideIndex(language)];
+        for (auto it = m_headwords[sideIndex(language)].begin();
+             it != m_headwords[sideIndex(language)].end(); ++it) {
+            if (it.key().contains(u' ')) {
+                continue;
+            }
+            const QString prefix = it.key().toLower() + u'\t';
+            for (Candidate& candidate : it->candidates) {
+                if (!candidate.headword.isEmpty() && !candidate.headword.contains(u' ')) {
+                    ofLanguage[prefix + candidate.headword.toLower()].push_back(&candidate);
+                }
+            }
+        }
+    }
+    const auto wordsOf = [](const QStringList& synonyms) {
+        std::vector<QStringView> words;
+        for (const QString& synonym : synonyms) {
+            forEachWord(synonym, [&words](QStringView word) { words.push_back(word); });
+        }
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        return words;
+    };
+    QString key;
+    const auto count = [&](DictionaryLanguage language, QStringView word, QStringView translation) {
+        key.clear();
+        key.append(word).append(u'\t').append(translation);
+        const auto found = pairings[sideIndex(language)].constFind(key);
+        if (found != pairings[sideIndex(language)].cend()) {
+            for (Candidate* candidate : *found) {
+                ++candidate->sharedSenses;
+            }
+        }
+    };
+    for (const QString& line : m_lowerCasedText) {
+        const DingLine parsed = parseDingLine(line);
+        for (const DingSense& sense : parsed.senses) {
+            const std::vector<QStringView> english = wordsOf(sense.english);
+            for (const QStringView german : wordsOf(sense.german)) {
+                for (const QStringView word : english) {
+                    count(DictionaryLanguage::german, german, word);
+                    count(DictionaryLanguage::english, word, german);
+                }
             }
         }
     }
@@ -447,6 +512,7 @@ void DictionaryBuilder::weighByFrequency()
 std::vector<DictionaryEntry> DictionaryBuilder::entries()
 {
     weighByFrequency();
+    countSharedSenses();
     std::vector<DictionaryEntry> entries;
     for (const DictionaryLanguage language :
          {DictionaryLanguage::german, DictionaryLanguage::english}) {

@@ -53,11 +53,16 @@ struct LineCounts {
 // 1 + the share of its own weights that points back + 1 when its own first translation is the
 // headword. "Haus" is mostly "house" while "Geschlecht" is mostly "sex" and "gender", so
 // "house" lists Haus before Geschlecht although both lines pair them alike; "machen" lists
-// "to make" before "to shake a leg [coll.]". An English word that is a verb or adjective as well
-// as a noun lists the German verb or adjective before the noun made of it (play: spielen before
-// Spiel; green: grün before Grün) where the list pairs both about equally, the verb is no rarer
-// in German and carries no label; likewise any German verb paired about as strongly as the noun
-// that would lead, where the English verb is in everyday use (its -ing form is about as common
+// "to make" before "to shake a leg [coll.]". Last, the list's phrases and examples tell which
+// sense is the everyday one, as they use it far more often: the weight is raised by the square
+// root of 1 + the number of senses anywhere in the list, phrases and examples included, that
+// hold the headword on one side and the translation on the other, each as a word of its own
+// ("make" lists machen before unternehmen, as "einen Fehler machen :: to make a mistake" and
+// hundreds more pair them, while one line pairs each). An English word that is a verb or adjective
+// as well as a noun lists the German verb or adjective before the noun made of it (play: spielen
+// before Spiel; green: grün before Grün) where the list pairs both about equally, the verb is no
+// rarer in German and carries no label; likewise any German verb paired about as strongly as the
+// noun that would lead, where the English verb is in everyday use (its -ing form is about as common
 // as the word: walk lists gehen before Weg, stand stehen before Stand). An adjective goes before
 // its form in -e, which the frequency tables count as its inflected form too (long: lang before
 // lange). Ties keep the order of the list.
@@ -98,6 +103,9 @@ private:
         qint64 firstSeen = 0;
         // Paired in some line with the English headword as a verb ("to walk").
         bool pairedWithVerb = false;
+        // Senses anywhere in the list, phrases and examples included, whose one side holds the
+        // headword and whose other side holds this translation.
+        int sharedSenses = 0;
     };
     struct Accumulator {
         int mainSenses = 0;
@@ -125,6 +133,8 @@ private:
                                const Accumulator& accumulator) const;
     // Sets every candidate's plainWeight, which ranking and reciprocity both read.
     void weighByFrequency();
+    // Sets every candidate's sharedSenses.
+    void countSharedSenses();
     // How much `candidate`, looked up the other way, means `headword`: the share of its own
     // weights that points back, plus 1 when its first translation is `headword`.
     [[nodiscard]] double reciprocity(DictionaryLanguage language, const QString& headword,
@@ -136,10 +146,15 @@ private:
     struct Ranked {
         const Candidate* candidate;
         double weight;
+        // How strongly the lines pair it, before the phrases that share it count: what the
+        // rules below compare, as a verb or adjective and the noun or form made of it share the
+        // phrases of the one that the German phrases happen to inflect it as.
+        double paired;
     };
     // Among the German translations of the English `headword`.
     void preferEverydayVerb(const QString& headword, std::vector<Ranked>& ranked) const;
     static void preferAdjectiveToItsFormInE(std::vector<Ranked>& ranked);
+    static double sharedSenseFactor(const Candidate& candidate);
 
     WordFrequencies m_frequencies;
     int m_maxTranslations;

@@ -508,7 +508,7 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("zählen") << u"zählen"_qs << QStringList{u"to count"_qs} << QString();
     QTest::newRow("drucken") << u"drucken"_qs << QStringList{u"to print"_qs} << QString();
     QTest::newRow("drücken") << u"drücken"_qs << QStringList{u"to press"_qs, u"to push"_qs}
-                             << senseOrder;
+                             << QString();
     QTest::newRow("schon") << u"schon"_qs << QStringList{u"already"_qs} << QString();
     QTest::newRow("zahlen") << u"zahlen"_qs << QStringList{u"to pay"_qs} << QString();
     // Umlauts typed as two letters, where the keyboard has none.
@@ -521,7 +521,7 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("Kind") << u"Kind"_qs << QStringList{u"child"_qs, u"kid"_qs} << QString();
     QTest::newRow("Gift") << u"Gift"_qs << QStringList{u"poison"_qs} << QString();
     QTest::newRow("hut") << u"hut"_qs << QStringList{u"Hütte"_qs} << QString();
-    QTest::newRow("make") << u"make"_qs << QStringList{u"machen"_qs} << senseOrder;
+    QTest::newRow("make") << u"make"_qs << QStringList{u"machen"_qs} << QString();
     QTest::newRow("play") << u"play"_qs << QStringList{u"spielen"_qs} << QString();
     QTest::newRow("drive") << u"drive"_qs << QStringList{u"fahren"_qs} << senseOrder;
     QTest::newRow("walk") << u"walk"_qs
@@ -529,7 +529,7 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
                           << QString();
     QTest::newRow("green") << u"green"_qs << QStringList{u"grün"_qs} << QString();
     QTest::newRow("Weg") << u"Weg"_qs << QStringList{u"way"_qs, u"path"_qs, u"road"_qs}
-                         << senseOrder;
+                         << QString();
     QTest::newRow("weg") << u"weg"_qs << QStringList{u"away"_qs, u"gone"_qs, u"off"_qs}
                          << QString();
     QTest::newRow("Arm") << u"Arm"_qs << QStringList{u"arm"_qs} << QString();
@@ -580,6 +580,18 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("help") << u"help"_qs << QStringList{u"Hilfe"_qs, u"helfen"_qs} << QString();
     // An adjective before its form in -e, which is also its inflected form.
     QTest::newRow("own") << u"own"_qs << QStringList{u"eigen"_qs, u"eigene"_qs} << QString();
+    // Everyday senses that the list's phrases and examples use far more often than the rare
+    // senses it gives a line of their own.
+    QTest::newRow("machen") << u"machen"_qs << QStringList{u"to make"_qs, u"to do"_qs} << QString();
+    QTest::newRow("Spiel") << u"Spiel"_qs << QStringList{u"game"_qs, u"play"_qs, u"match"_qs}
+                           << QString();
+    QTest::newRow("Junge") << u"Junge"_qs << QStringList{u"boy"_qs, u"lad"_qs} << QString();
+    QTest::newRow("falsch") << u"falsch"_qs << QStringList{u"wrong"_qs, u"false"_qs} << QString();
+    QTest::newRow("noch") << u"noch"_qs << QStringList{u"still"_qs, u"yet"_qs} << QString();
+    QTest::newRow("time") << u"time"_qs << QStringList{u"Zeit"_qs} << QString();
+    QTest::newRow("show") << u"show"_qs << QStringList{u"zeigen"_qs, u"Show"_qs} << QString();
+    QTest::newRow("again") << u"again"_qs << QStringList{u"wieder"_qs, u"noch einmal"_qs}
+                           << QString();
 }
 
 // Type the word, press Return: the first translation of the first result goes to the clipboard.

@@ -400,6 +400,22 @@ void DingConversionTest::translationRanking_data()
     QTest::newRow("adjective before its form in -e")
         << u"lange {adv} :: long\nlang {adj} :: long\n"_qs << QStringList{u"lange"_qs, u"lang"_qs}
         << none << en << u"long"_qs << QStringList{u"lang {adj}"_qs, u"lange {adv}"_qs};
+    QTest::newRow("adjective before its form in -e, which the phrases use as its inflection")
+        << u"lange {adv} :: long\nlang {adj} :: long\n"_qs +
+               u"eine lange Nacht :: a long night\n"_qs.repeated(10)
+        << QStringList{u"lange"_qs, u"lang"_qs} << none << en << u"long"_qs
+        << QStringList{u"lang {adj}"_qs, u"lange {adv}"_qs};
+    // Where the lines pair two translations alike, the one that the list's phrases and examples
+    // pair with the headword is the everyday sense.
+    QTest::newRow("translation the phrases pair with an English headword first")
+        << u"unternehmen {vt} :: to make\nmachen {vt} :: to make\n"
+           "einen Fehler machen :: to make a mistake\n"_qs
+        << none << none << en << u"make"_qs
+        << QStringList{u"machen {vt}"_qs, u"unternehmen {vt}"_qs};
+    QTest::newRow("translation the examples pair with a German headword first")
+        << u"drücken {vt} :: to pin\ndrücken {vt} | den Knopf drücken :: to press | "
+           "to press the button\nauf die Tube drücken :: to step on it\n"_qs
+        << none << none << de << u"drücken"_qs << QStringList{u"to press"_qs, u"to pin"_qs};
     QTest::newRow("noun first where the adjective is a special sense")
         << u"Buch {n} :: book\nbuch {adj} [comp.] :: book\n"_qs << none << none << en << u"book"_qs
         << QStringList{u"Buch {n}"_qs, u"buch {adj} [comp.]"_qs};
