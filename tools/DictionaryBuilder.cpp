@@ -3,9 +3,12 @@
 #include "core/SearchKeys.h"
 #include "tools/DingLine.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace vellumora::dictionary {
 
@@ -42,6 +45,8 @@ constexpr double everydayVerbRarity = 2.5;
 // its headword: the list names everyday words in passing ("einen Fehler machen :: to make a
 // mistake") far more often than its rare senses, while giving both a line of their own.
 constexpr double sharedSensePower = 0.5;
+// A verb paired only through the phrases made of it weighs as a synonym far down a line would.
+constexpr double phraseHeadWeight = 0.1;
 
 std::size_t sideIndex(DictionaryLanguage language)
 {
@@ -120,6 +125,17 @@ QStringList ingForms(const QString& verb)
     return forms;
 }
 
+// The verbs that carry a phrase's tense, mood or modality rather than its meaning ("hungrig
+// sein :: to be hungry", "etw. tun müssen :: to have to do sth."): the phrase's own verb is
+// elsewhere.
+bool isAuxiliary(QStringView verb)
+{
+    static const QSet<QString> auxiliaries{u"sein"_s,   u"haben"_s, u"werden"_s, u"dürfen"_s,
+                                           u"können"_s, u"mögen"_s, u"müssen"_s, u"sollen"_s,
+                                           u"wollen"_s, u"be"_s,    u"have"_s,   u"do"_s};
+    return auxiliaries.contains(verb.toString());
+}
+
 bool startsLowerCase(const QString& word)
 {
     return !word.isEmpty() && word.front().isLower();
@@ -161,6 +177,7 @@ void DictionaryBuilder::addLine(QStringView line)
             translations(DictionaryLanguage::english, sense.english);
         addSide(DictionaryLanguage::german, german, english, isMainSense);
         addSide(DictionaryLanguage::english, english, german, isMainSense);
+        notePhraseHeads(german, english, isMainSense);
     }
 }
 
@@ -219,33 +236,84 @@ void DictionaryBuilder::addSide(DictionaryLanguage language,
             const double weight = senseWeight * translation.labelWeight *
                                   phraseWeight(headword, translation.headword) /
                                   (double(1 + headwordPlace) * double(1 + place));
-            // Variants of one word ("to give", "to give sth. (to sb.)") are one translation,
-            // shown as the variant that pairs most strongly. Headwords have few distinct
-            // translations; a scan beats a hash per headword.
-            const auto found =
-                std::find_if(accumulator.candidates.begin(), accumulator.candidates.end(),
-                             [&translation](const Candidate& candidate) {
-                                 return translation.headword.isEmpty()
-                                            ? candidate.text == translation.text
-                                            : candidate.headword == translation.headword;
-                             });
-            if (found == accumulator.candidates.end()) {
-                accumulator.candidates.push_back({.text = translation.text,
-                                                  .headword = translation.headword,
-                                                  .weight = weight,
-                                                  .textWeight = weight,
-                                                  .firstSeen = m_pairings,
-                                                  .pairedWithVerb = asVerb});
-            } else {
-                found->weight += weight;
-                found->pairedWithVerb = found->pairedWithVerb || asVerb;
-                if (weight > found->textWeight) {
-                    found->text = translation.text;
-                    found->textWeight = weight;
-                }
-            }
-            ++m_pairings;
+            addPairing(accumulator, translation.text, translation.headword, weight, asVerb);
         }
+    }
+}
+
+void DictionaryBuilder::addPairing(Accumulator& accumulator, const QString& text,
+                                   const QString& headword, double weight, bool asVerb)
+{
+    // Variants of one word ("to give", "to give sth. (to sb.)") are one translation, shown as
+    // the variant that pairs most strongly. Headwords have few distinct translations; a scan
+    // beats a hash per headword.
+    const auto found = std::find_if(accumulator.candidates.begin(), accumulator.candidates.end(),
+                                    [&](const Candidate& candidate) {
+                                        return headword.isEmpty() ? candidate.text == text
+                                                                  : candidate.headword == headword;
+                                    });
+    if (found == accumulator.candidates.end()) {
+        accumulator.candidates.push_back({.text = text,
+                                          .headword = headword,
+                                          .weight = weight,
+                                          .textWeight = weight,
+                                          .firstSeen = m_pairings,
+                                          .pairedWithVerb = asVerb});
+    } else {
+        found->weight += weight;
+        found->pairedWithVerb = found->pairedWithVerb || asVerb;
+        if (weight > found->textWeight) {
+            found->text = text;
+            found->textWeight = weight;
+        }
+    }
+    ++m_pairings;
+}
+
+void DictionaryBuilder::notePhraseHeads(const std::vector<Translation>& german,
+                                        const std::vector<Translation>& english, bool isMainSense)
+{
+    // A German verb phrase ends in its verb, an English one begins with it: "ein Fahrzeug
+    // fahren :: to drive a vehicle" pairs fahren with drive, where the list may have no line
+    // of the two words alone.
+    for (const Translation& phrase : german) {
+        const qsizetype lastSpace = phrase.headword.lastIndexOf(u' ');
+        if (lastSpace < 0) {
+            continue;
+        }
+        const QString verb = phrase.headword.sliced(lastSpace + 1);
+        if (!startsLowerCase(verb) || !verb.endsWith(u'n') || isAuxiliary(verb)) {
+            continue;
+        }
+        for (const Translation& translation : english) {
+            const qsizetype space = translation.headword.indexOf(u' ');
+            if (space < 0 || !translation.text.startsWith(QLatin1StringView("to ")) ||
+                isAuxiliary(translation.headword.first(space))) {
+                continue;
+            }
+            m_phraseHeads.push_back({verb, translation.headword.first(space),
+                                     (isMainSense ? 1.0 : laterSenseWeight) * phraseHeadWeight *
+                                         phrase.labelWeight * translation.labelWeight});
+        }
+    }
+}
+
+void DictionaryBuilder::addPhraseHeads()
+{
+    // Only between words that are headwords of their own: a phrase head adds a sense to a word,
+    // never a word to the dictionary.
+    QHash<QString, Accumulator>& germanWords = m_headwords[sideIndex(DictionaryLanguage::german)];
+    QHash<QString, Accumulator>& englishWords = m_headwords[sideIndex(DictionaryLanguage::english)];
+    for (const PhraseHead& head : m_phraseHeads) {
+        const auto verb = germanWords.find(head.germanVerb);
+        const auto englishVerb = englishWords.find(head.englishVerb);
+        if (verb == germanWords.end() || englishVerb == englishWords.end() ||
+            verb->mainSenses == 0 || englishVerb->mainSenses == 0) {
+            continue;
+        }
+        addPairing(*verb, QLatin1StringView("to ") + head.englishVerb, head.englishVerb,
+                   head.weight, false);
+        addPairing(*englishVerb, head.germanVerb, head.germanVerb, head.weight, true);
     }
 }
 
@@ -511,6 +579,7 @@ void DictionaryBuilder::weighByFrequency()
 
 std::vector<DictionaryEntry> DictionaryBuilder::entries()
 {
+    addPhraseHeads();
     weighByFrequency();
     countSharedSenses();
     std::vector<DictionaryEntry> entries;

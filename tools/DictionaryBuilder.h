@@ -47,7 +47,10 @@ struct LineCounts {
 // headword's place among its synonyms) and by (1 + the translation's place among its synonyms),
 // as lists name the usual word first, and scaled down where either side carries a label
 // (regional, colloquial, elevated, dated, a subject: the usual word has none; see labelWeight)
-// or the translation is a phrase longer than the headword. That weight is raised by how common
+// or the translation is a phrase longer than the headword. A German and an English verb phrase
+// paired in a sense pair their verbs too, at 1/10 ("ein Auto fahren :: to drive a car" pairs
+// fahren with drive, which no line pairs alone), leaving out the auxiliaries and modal verbs
+// that carry no meaning of the phrase (sein, müssen; be, have). That weight is raised by how common
 // the translation is, (1 + commonness)^3, with every word among the 200 most frequent counted
 // alike, and then by how much the translation, looked up the other way, means the headword:
 // 1 + the share of its own weights that points back + 1 when its own first translation is the
@@ -126,6 +129,12 @@ private:
                                                  const QStringList& synonyms);
     void addSide(DictionaryLanguage language, const std::vector<Translation>& synonyms,
                  const std::vector<Translation>& translations, bool isMainSense);
+    void addPairing(Accumulator& accumulator, const QString& text, const QString& headword,
+                    double weight, bool asVerb);
+    void notePhraseHeads(const std::vector<Translation>& german,
+                         const std::vector<Translation>& english, bool isMainSense);
+    // Pairs the verbs that phrases are made of, once every headword is known.
+    void addPhraseHeads();
     void countWords(QStringView line);
     [[nodiscard]] double usesPerMillion(DictionaryLanguage language, const QString& headword) const;
     [[nodiscard]] double commonness(DictionaryLanguage language, const QString& headword) const;
@@ -161,6 +170,13 @@ private:
     LineCounts m_lineCounts;
     qint64 m_pairings = 0;
     std::array<QHash<QString, Accumulator>, 2> m_headwords;
+    // The verbs of a German and an English verb phrase that a sense pairs.
+    struct PhraseHead {
+        QString germanVerb;
+        QString englishVerb;
+        double weight = 0;
+    };
+    std::vector<PhraseHead> m_phraseHeads;
     // Words are counted as views into the lower-cased lines kept here, so that counting the
     // millions of words of the list allocates only for the lines.
     std::vector<QString> m_lowerCasedText;

@@ -523,7 +523,7 @@ void DefaultDictionaryTest::returnCopiesWhatAReaderExpects_data()
     QTest::newRow("hut") << u"hut"_qs << QStringList{u"Hütte"_qs} << QString();
     QTest::newRow("make") << u"make"_qs << QStringList{u"machen"_qs} << QString();
     QTest::newRow("play") << u"play"_qs << QStringList{u"spielen"_qs} << QString();
-    QTest::newRow("drive") << u"drive"_qs << QStringList{u"fahren"_qs} << senseOrder;
+    QTest::newRow("drive") << u"drive"_qs << QStringList{u"fahren"_qs} << QString();
     QTest::newRow("walk") << u"walk"_qs
                           << QStringList{u"gehen"_qs, u"laufen"_qs, u"spazieren gehen"_qs}
                           << QString();

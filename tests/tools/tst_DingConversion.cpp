@@ -416,6 +416,15 @@ void DingConversionTest::translationRanking_data()
         << u"drücken {vt} :: to pin\ndrücken {vt} | den Knopf drücken :: to press | "
            "to press the button\nauf die Tube drücken :: to step on it\n"_qs
         << none << none << de << u"drücken"_qs << QStringList{u"to press"_qs, u"to pin"_qs};
+    // The verbs that phrases are made of pair too, where no line pairs the two words alone.
+    QTest::newRow("verb paired through its phrases")
+        << u"treiben {vt} :: to drive\nfahren {vi} :: to go\n"_qs +
+               u"ein Auto fahren :: to drive a car\nBus fahren :: to drive a bus\n"_qs.repeated(10)
+        << none << none << en << u"drive"_qs << QStringList{u"fahren"_qs, u"treiben {vt}"_qs};
+    QTest::newRow("auxiliaries make no pairing")
+        << u"existieren {vi} :: to be\nsein {vi} :: to exist\nhungrig sein :: to be hungry\n"
+           "etw. tun müssen :: to have to do sth.\nmüssen {v} :: must\n"_qs
+        << none << none << en << u"be"_qs << QStringList{u"existieren {vi}"_qs};
     QTest::newRow("noun first where the adjective is a special sense")
         << u"Buch {n} :: book\nbuch {adj} [comp.] :: book\n"_qs << none << none << en << u"book"_qs
         << QStringList{u"Buch {n}"_qs, u"buch {adj} [comp.]"_qs};
