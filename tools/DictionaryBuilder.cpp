@@ -47,6 +47,9 @@ constexpr double everydayVerbRarity = 2.5;
 constexpr double sharedSensePower = 0.5;
 // A verb paired only through the phrases made of it weighs as a synonym far down a line would.
 constexpr double phraseHeadWeight = 0.1;
+// Below this share of a translation's own pairings that point back to the headword, the
+// headword is a rare sense of it, and its commonness is scaled down accordingly.
+constexpr double rareSenseShare = 0.01;
 
 std::size_t sideIndex(DictionaryLanguage language)
 {
@@ -358,13 +361,14 @@ double DictionaryBuilder::score(DictionaryLanguage language, const QString& head
            extraWordPenalty * double(wordCount(headword) - 1);
 }
 
-double DictionaryBuilder::reciprocity(DictionaryLanguage language, const QString& headword,
-                                      const Candidate& candidate) const
+std::optional<DictionaryBuilder::Reciprocity>
+DictionaryBuilder::reciprocity(DictionaryLanguage language, const QString& headword,
+                               const Candidate& candidate) const
 {
     const QHash<QString, Accumulator>& others = m_headwords[sideIndex(otherLanguage(language))];
     const auto reverse = others.constFind(candidate.headword);
     if (reverse == others.cend()) {
-        return 0;
+        return std::nullopt;
     }
     double back = 0;
     double total = 0;
@@ -378,9 +382,34 @@ double DictionaryBuilder::reciprocity(DictionaryLanguage language, const QString
             main = &other;
         }
     }
+    if (total <= 0) {
+        return std::nullopt;
+    }
+    return Reciprocity{.share = back / total,
+                       .isFirstTranslation = main != nullptr && main->headword == headword};
+}
+
+double DictionaryBuilder::pairedWeight(DictionaryLanguage language, const QString& headword,
+                                       const Candidate& candidate) const
+{
+    const std::optional<Reciprocity> back = reciprocity(language, headword, candidate);
+    if (!back) {
+        return candidate.plainWeight;
+    }
     // The translation's own main sense counts once more when it is the headword.
-    const double mainSense = main != nullptr && main->headword == headword ? 1 : 0;
-    return total > 0 ? back / total + mainSense : 0;
+    const double pointsBack = back->share + (back->isFirstTranslation ? 1 : 0);
+    if (back->share >= rareSenseShare) {
+        return candidate.plainWeight * (1 + pointsBack);
+    }
+    // A word that is common in other senses is only as common in this one as the share of its
+    // pairings that mean the headword: "sticky" is mostly klebrig, and is as rare as "sultry"
+    // when it means schwül.
+    const double inThisSense = back->share > 0
+                                   ? std::max(translationCommonness(language, candidate) -
+                                                  std::log(rareSenseShare / back->share),
+                                              0.0)
+                                   : 0;
+    return weighedByCommonness(candidate.weight, inThisSense) * (1 + pointsBack);
 }
 
 QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
@@ -390,8 +419,7 @@ QStringList DictionaryBuilder::rankedTranslations(DictionaryLanguage language,
     std::vector<Ranked> ranked;
     ranked.reserve(accumulator.candidates.size());
     for (const Candidate& candidate : accumulator.candidates) {
-        const double paired =
-            candidate.plainWeight * (1 + reciprocity(language, headword, candidate));
+        const double paired = pairedWeight(language, headword, candidate);
         ranked.push_back({&candidate, paired * sharedSenseFactor(candidate), paired});
     }
     // An English word that is a verb or an adjective as well as a noun is looked up for the
@@ -561,17 +589,26 @@ void DictionaryBuilder::countSharedSenses()
     }
 }
 
+double DictionaryBuilder::translationCommonness(DictionaryLanguage language,
+                                                const Candidate& candidate) const
+{
+    return std::min(commonness(otherLanguage(language), candidate.headword),
+                    std::log(referenceRank / everydayRank));
+}
+
+double DictionaryBuilder::weighedByCommonness(double weight, double commonness)
+{
+    return weight * std::pow(1 + commonness, translationFrequencyPower);
+}
+
 void DictionaryBuilder::weighByFrequency()
 {
     for (const DictionaryLanguage language :
          {DictionaryLanguage::german, DictionaryLanguage::english}) {
         for (Accumulator& accumulator : m_headwords[sideIndex(language)]) {
             for (Candidate& candidate : accumulator.candidates) {
-                candidate.plainWeight =
-                    candidate.weight *
-                    std::pow(1 + std::min(commonness(otherLanguage(language), candidate.headword),
-                                          std::log(referenceRank / everydayRank)),
-                             translationFrequencyPower);
+                candidate.plainWeight = weighedByCommonness(
+                    candidate.weight, translationCommonness(language, candidate));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vellumora::dictionary {
@@ -56,7 +57,10 @@ struct LineCounts {
 // 1 + the share of its own weights that points back + 1 when its own first translation is the
 // headword. "Haus" is mostly "house" while "Geschlecht" is mostly "sex" and "gender", so
 // "house" lists Haus before Geschlecht although both lines pair them alike; "machen" lists
-// "to make" before "to shake a leg [coll.]". Last, the list's phrases and examples tell which
+// "to make" before "to shake a leg [coll.]". Where less than 1 % of a translation's own weights
+// points back, the headword is a rare sense of it, and it counts as common only in that sense:
+// its commonness is lowered by ln(0.01 / share) ("sticky", mostly klebrig, is no commoner than
+// "muggy" where it means schwül). Last, the list's phrases and examples tell which
 // sense is the everyday one, as they use it far more often: the weight is raised by the square
 // root of 1 + the number of senses anywhere in the list, phrases and examples included, that
 // hold the headword on one side and the translation on the other, each as a word of its own
@@ -144,10 +148,22 @@ private:
     void weighByFrequency();
     // Sets every candidate's sharedSenses.
     void countSharedSenses();
-    // How much `candidate`, looked up the other way, means `headword`: the share of its own
-    // weights that points back, plus 1 when its first translation is `headword`.
-    [[nodiscard]] double reciprocity(DictionaryLanguage language, const QString& headword,
-                                     const Candidate& candidate) const;
+    // How much `candidate`, looked up the other way, means `headword`; none where it is no
+    // headword of its own.
+    struct Reciprocity {
+        double share = 0; // of its own weights, the share that points back
+        bool isFirstTranslation = false;
+    };
+    [[nodiscard]] std::optional<Reciprocity> reciprocity(DictionaryLanguage language,
+                                                         const QString& headword,
+                                                         const Candidate& candidate) const;
+    [[nodiscard]] double translationCommonness(DictionaryLanguage language,
+                                               const Candidate& candidate) const;
+    static double weighedByCommonness(double weight, double commonness);
+    // `candidate`'s weight raised by how common it is in the sense of `headword` and by
+    // reciprocity, before the shared senses count.
+    [[nodiscard]] double pairedWeight(DictionaryLanguage language, const QString& headword,
+                                      const Candidate& candidate) const;
     [[nodiscard]] QStringList rankedTranslations(DictionaryLanguage language,
                                                  const QString& headword,
                                                  const Accumulator& accumulator) const;

@@ -362,6 +362,17 @@ void DingConversionTest::translationRanking_data()
     QTest::newRow("unlisted translation last")
         << u"Wagen {m} :: carriage\nWagen {m} :: car\n"_qs << none << QStringList{u"car"_qs} << de
         << u"Wagen"_qs << QStringList{u"car"_qs, u"carriage"_qs};
+    // "sticky" is far commoner than "muggy", but as good as never means schwül.
+    QStringList stickyThenMuggy{u"sticky"_qs};
+    for (int rank = 0; rank < 20000; ++rank) {
+        stickyThenMuggy.append(QStringLiteral("rarer%1").arg(rank));
+    }
+    stickyThenMuggy.append(u"muggy"_qs);
+    QTest::newRow("common word in a rare sense after a rarer word in its main one")
+        << u"schwül {adj} :: sticky\nschwül {adj} :: muggy\n"_qs +
+               u"klebrig {adj} :: sticky\n"_qs.repeated(3)
+        << QStringList{u"klebrig"_qs} << stickyThenMuggy << de << u"schwül"_qs
+        << QStringList{u"muggy"_qs, u"sticky"_qs};
     QTest::newRow("translation whose first sense points back")
         << u"Geschlecht {n} :: house\nHaus {n} :: house\nGeschlecht {n} :: sex\n"
            "Geschlecht {n} :: gender\n"_qs
