@@ -131,12 +131,12 @@ QStringList ingForms(const QString& verb)
 // The verbs that carry a phrase's tense, mood or modality rather than its meaning ("hungrig
 // sein :: to be hungry", "etw. tun müssen :: to have to do sth."): the phrase's own verb is
 // elsewhere.
-bool isAuxiliary(QStringView verb)
+bool isAuxiliary(const QString& verb)
 {
     static const QSet<QString> auxiliaries{u"sein"_s,   u"haben"_s, u"werden"_s, u"dürfen"_s,
                                            u"können"_s, u"mögen"_s, u"müssen"_s, u"sollen"_s,
                                            u"wollen"_s, u"be"_s,    u"have"_s,   u"do"_s};
-    return auxiliaries.contains(verb.toString());
+    return auxiliaries.contains(verb);
 }
 
 bool startsLowerCase(const QString& word)
@@ -290,11 +290,14 @@ void DictionaryBuilder::notePhraseHeads(const std::vector<Translation>& german,
         }
         for (const Translation& translation : english) {
             const qsizetype space = translation.headword.indexOf(u' ');
-            if (space < 0 || !translation.text.startsWith(QLatin1StringView("to ")) ||
-                isAuxiliary(translation.headword.first(space))) {
+            if (space < 0 || !translation.text.startsWith(QLatin1StringView("to "))) {
                 continue;
             }
-            m_phraseHeads.push_back({verb, translation.headword.first(space),
+            QString englishVerb = translation.headword.first(space);
+            if (isAuxiliary(englishVerb)) {
+                continue;
+            }
+            m_phraseHeads.push_back({verb, std::move(englishVerb),
                                      (isMainSense ? 1.0 : laterSenseWeight) * phraseHeadWeight *
                                          phrase.labelWeight * translation.labelWeight});
         }

@@ -171,9 +171,8 @@ private:
     struct Ranked {
         const Candidate* candidate;
         double weight;
-        // How strongly the lines pair it, before the phrases that share it count: what the
-        // rules below compare, as a verb or adjective and the noun or form made of it share the
-        // phrases of the one that the German phrases happen to inflect it as.
+        // `weight` before the shared senses count: what the rules below compare, as the list's
+        // phrases use one word of such a pair for both (German inflects lang as lange).
         double paired;
     };
     // Among the German translations of the English `headword`.
@@ -194,7 +193,8 @@ private:
     };
     std::vector<PhraseHead> m_phraseHeads;
     // Words are counted as views into the lower-cased lines kept here, so that counting the
-    // millions of words of the list allocates only for the lines.
+    // millions of words of the list allocates only for the lines; the shared senses are counted
+    // from them once every translation is known.
     std::vector<QString> m_lowerCasedText;
     std::array<QHash<QStringView, int>, 2> m_wordUses;
     std::array<qint64, 2> m_wordTotals{};

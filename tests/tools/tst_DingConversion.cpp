@@ -420,12 +420,12 @@ void DingConversionTest::translationRanking_data()
     // pair with the headword is the everyday sense.
     QTest::newRow("translation the phrases pair with an English headword first")
         << u"unternehmen {vt} :: to make\nmachen {vt} :: to make\n"
-           "einen Fehler machen :: to make a mistake\n"_qs
+           "Jeder kann Fehler machen. :: Anyone can make mistakes.\n"_qs
         << none << none << en << u"make"_qs
         << QStringList{u"machen {vt}"_qs, u"unternehmen {vt}"_qs};
     QTest::newRow("translation the examples pair with a German headword first")
-        << u"drücken {vt} :: to pin\ndrücken {vt} | den Knopf drücken :: to press | "
-           "to press the button\nauf die Tube drücken :: to step on it\n"_qs
+        << u"drücken {vt} :: to pin\ndrücken {vt} | Bitte den Knopf drücken. :: to press | "
+           "Please press the button.\nauf die Tube drücken :: to step on it\n"_qs
         << none << none << de << u"drücken"_qs << QStringList{u"to press"_qs, u"to pin"_qs};
     // The verbs that phrases are made of pair too, where no line pairs the two words alone.
     QTest::newRow("verb paired through its phrases")
